@@ -1,0 +1,299 @@
+#include <fmt/format.h>
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <charconv>
+#include <deque>
+#include <functional>
+#include <map>
+#include <regex>
+
+#include "platform/sql/driver.h"
+
+namespace sql {
+namespace {
+
+using Result = std::unique_ptr<PGresult, decltype([](PGresult* result) { PQclear(result); })>;
+
+enum TypeId : Oid { unknown = 0, int8 = 20, int2 = 21, int4 = 23, float4 = 700, float8 = 701, numeric = 1700 };
+
+constexpr int writers_lock = 0x7A402001;
+
+bool went_wrong(const Result& result) {
+    return PQresultStatus(result.get()) == PGRES_FATAL_ERROR || PQresultStatus(result.get()) == PGRES_BAD_RESPONSE;
+}
+
+Failure failure_of(PGconn* connection, const PGresult* result) {
+    // Lost connection, lack of resources, shut-down, disk error; lock time-out, deadlock, read-only database.
+    static const std::regex no_use_going_on("(08|53|57P|58).*|55P03|40P01|25006");
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    const char* message = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    auto line = std::regex_replace(message ? message : PQerrorMessage(connection), std::regex(R"(\s+)"), " ");
+    if (line.ends_with(' ')) line.pop_back();
+    return {!state || std::regex_match(state, no_use_going_on) ? unavailable : refused, line};
+}
+
+void append_copy_field(std::string& line, const Value& value) {
+    if (value.is_null()) {
+        line += "\\N";
+    } else if (value.is_number()) {
+        line += value.text();
+    } else {
+        for (const char c : value.text()) {
+            if (c == '\\' || c == '\t' || c == '\n' || c == '\r') line += '\\';
+            line += c;
+        }
+    }
+}
+
+class Stream;
+
+class Postgres final : public Driver {
+public:
+    explicit Postgres(const std::map<std::string, std::string>& settings);
+
+    std::string_view tag() const override { return "postgres"; }
+
+    void begin() override {
+        run(fmt::format("BEGIN; SELECT pg_advisory_xact_lock({}); SAVEPOINT guard", writers_lock));
+    }
+    void end(const std::string& statement) override;
+    bool in_transaction() const override;
+
+    std::unique_ptr<Rows> query(const std::string& statement, const Row& values) override;
+    std::int64_t execute(const std::string& statement, const Row& values) override;
+    void insert(const std::string& target, std::span<const Row> rows) override;
+    void replace_view(const std::string& name, const std::string& select) override;
+
+private:
+    friend class Stream;
+
+    PGconn* handle() const { return connection_.get(); }
+    void run(const std::string& statements);
+    void free_the_line();
+    void guard();
+    void send(const std::string& statement, const Row& values);
+    Result receive();
+    Result conclude(Result last);
+
+    std::unique_ptr<PGconn, decltype(&PQfinish)> connection_{nullptr, PQfinish};
+    Stream* streaming_ = nullptr;
+    bool streaming_in_transaction_ = false;
+};
+
+/// Takes the rows off the line as they are asked for, so that memory does not grow with their number.
+class Stream final : public Rows {
+public:
+    explicit Stream(Postgres& server) : server_(server) {
+        server_.streaming_ = this;
+        read_ahead();
+        if (failure_) throw Failure(*failure_);
+        for (int column = 0; column < PQnfields(ahead_.front().get()); ++column)
+            names_.emplace_back(PQfname(ahead_.front().get(), column));
+    }
+
+    ~Stream() override {
+        while (server_.streaming_ == this) {
+            read_ahead();
+            ahead_.clear();
+        }
+    }
+
+    void read_ahead() {
+        Result result(PQgetResult(server_.handle()));
+        if (PQresultStatus(result.get()) == PGRES_SINGLE_TUPLE) return ahead_.push_back(std::move(result));
+        server_.streaming_ = nullptr;
+        try {
+            ahead_.push_back(server_.conclude(std::move(result)));
+        } catch (const Failure& failure) {
+            failure_ = failure;
+        }
+    }
+
+    bool next() override {
+        if (ahead_.empty() && server_.streaming_ == this) read_ahead();
+        if (ahead_.empty()) return failure_ ? throw Failure(*failure_) : false;
+        row_ = std::move(ahead_.front());
+        ahead_.pop_front();
+        return PQntuples(row_.get()) > 0;
+    }
+
+    std::vector<std::string> column_names() const override { return names_; }
+
+    Value value(int column) const override {
+        if (PQgetisnull(row_.get(), 0, column)) return null;
+        switch (PQftype(row_.get(), column)) {
+            case int2:
+            case int4:
+            case int8:
+            case float4:
+            case float8:
+            case numeric: return parse_number(text(column));
+            default: return text(column);
+        }
+    }
+
+    std::int64_t integer(int column, std::int64_t if_null) const override {
+        const auto digits = text(column);
+        std::from_chars(digits.data(), digits.data() + digits.size(), if_null);
+        return if_null;
+    }
+
+    std::string_view text(int column) const override {
+        return {PQgetvalue(row_.get(), 0, column), static_cast<std::size_t>(PQgetlength(row_.get(), 0, column))};
+    }
+
+private:
+    Postgres& server_;
+    std::vector<std::string> names_;
+    std::deque<Result> ahead_;
+    Result row_;
+    std::optional<Failure> failure_;
+};
+
+Postgres::Postgres(const std::map<std::string, std::string>& settings) {
+    std::vector<const char*> keys, values;
+    for (const auto& [key, value] : settings) {
+        keys.push_back(key.c_str());
+        values.push_back(value.c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    connection_.reset(PQconnectdbParams(keys.data(), values.data(), /*expand_dbname=*/0));
+    if (PQstatus(handle()) != CONNECTION_OK) throw failure_of(handle(), nullptr);
+
+    PQsetNoticeProcessor(
+        handle(), [](void*, const char*) {}, nullptr);
+    // Compiling the long sums to machine code takes the server longer than working them out.
+    run(fmt::format("SET lock_timeout = {}; SET DateStyle = ISO; SET jit = off", lock_patience.count()));
+}
+
+void Postgres::end(const std::string& statement) {
+    free_the_line();
+    // The server answers the COMMIT of a spoilt transaction with a rollback, and calls that success.
+    const bool spoilt = PQtransactionStatus(handle()) == PQTRANS_INERROR;
+    run(statement);
+    if (spoilt && statement != "ROLLBACK") throw Failure(unavailable, "The server has rolled the transaction back.");
+}
+
+bool Postgres::in_transaction() const {
+    if (streaming_) return streaming_in_transaction_;
+    const auto status = PQtransactionStatus(handle());
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+std::unique_ptr<Rows> Postgres::query(const std::string& statement, const Row& values) {
+    streaming_in_transaction_ = in_transaction();
+    send(statement, values);
+    PQsetSingleRowMode(handle());
+    return std::make_unique<Stream>(*this);
+}
+
+std::int64_t Postgres::execute(const std::string& statement, const Row& values) {
+    send(statement, values);
+    return parse_number(PQcmdTuples(receive().get())).integer();
+}
+
+void Postgres::insert(const std::string& target, std::span<const Row> rows) {
+    send(fmt::format("COPY {} FROM STDIN", target), {});
+    if (Result started(PQgetResult(handle())); PQresultStatus(started.get()) != PGRES_COPY_IN)
+        conclude(std::move(started));
+
+    std::string line;
+    for (const auto& row : rows) {
+        line.clear();
+        for (const auto& value : row) {
+            append_copy_field(line, value);
+            line += '\t';
+        }
+        line.back() = '\n';
+        if (PQputCopyData(handle(), line.data(), static_cast<int>(line.size())) != 1) break;
+    }
+    PQputCopyEnd(handle(), nullptr);
+    receive();
+}
+
+void Postgres::replace_view(const std::string& name, const std::string& select) {
+    try {
+        execute(fmt::format("CREATE OR REPLACE VIEW {} AS {}", name, select), {});
+    } catch (const Failure& failure) {
+        if (failure.code == unavailable) throw;
+        // Replacing in place spares the views built on this one, but cannot change the columns.
+        guard();
+        run(fmt::format("DROP VIEW IF EXISTS {0}; CREATE VIEW {0} AS {1}", name, select));
+    }
+}
+
+void Postgres::run(const std::string& statements) {
+    free_the_line();
+    conclude(Result(PQexec(handle(), statements.c_str())));
+}
+
+void Postgres::free_the_line() {
+    while (streaming_) streaming_->read_ahead();
+}
+
+/// Any error spoils the whole transaction, unless there is a savepoint to go back to.
+void Postgres::guard() {
+    free_the_line();
+    if (in_transaction()) run("RELEASE guard; SAVEPOINT guard");
+}
+
+void Postgres::send(const std::string& statement, const Row& values) {
+    std::vector<std::string> texts;
+    texts.reserve(values.size());
+    std::vector<const char*> pointers;
+    std::vector<Oid> types;
+    for (const auto& value : values) {
+        pointers.push_back(value.is_null() ? nullptr : texts.emplace_back(value.text()).c_str());
+        types.push_back(value.is_integer() ? int8 : value.is_number() ? float8 : unknown);
+    }
+    guard();
+    if (!PQsendQueryParams(handle(), statement.c_str(), static_cast<int>(values.size()), types.data(), pointers.data(),
+                           nullptr, nullptr, 0))
+        throw failure_of(handle(), nullptr);
+}
+
+Result Postgres::receive() {
+    return conclude(Result(PQgetResult(handle())));
+}
+
+/// Waits for the server to be ready again, and turns a statement's error into a failure that has changed nothing.
+Result Postgres::conclude(Result last) {
+    const auto failure = went_wrong(last) ? std::optional(failure_of(handle(), last.get())) : std::nullopt;
+    while (PQstatus(handle()) == CONNECTION_OK && Result(PQgetResult(handle()))) continue;
+    if (!failure) return last;
+    if (PQtransactionStatus(handle()) == PQTRANS_INERROR) PQclear(PQexec(handle(), "ROLLBACK TO guard"));
+    throw Failure(*failure);
+}
+
+/// An address says where the database is and who asks for it, and nothing else.
+std::map<std::string, std::string> settings_in(const std::string& address) {
+    // The parser's own complaint would repeat the address, password and all.
+    const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(
+        PQconninfoParse(address.c_str(), nullptr), PQconninfoFree);
+    if (!options) throw Failure(unavailable, "The address is not of the form postgresql://user@host:port/database.");
+
+    constexpr std::string_view allowed[] = {"host", "port", "dbname", "user", "password"};
+    std::map<std::string, std::string> settings;
+    for (const auto* option = options.get(); option->keyword; ++option) {
+        if (!option->val) continue;
+        if (std::ranges::count(allowed, option->keyword) == 0)
+            throw Failure(unavailable, fmt::format("The address may not set the option \"{}\".", option->keyword));
+        settings[option->keyword] = option->val;
+    }
+    return settings;
+}
+
+}  // namespace
+
+std::unique_ptr<Driver> open_postgres(const std::string& address, const std::string& user,
+                                      const std::string& password) {
+    auto settings = settings_in(address);
+    if (!user.empty()) settings["user"] = user;
+    if (!password.empty()) settings["password"] = password;
+    settings.insert({{"client_encoding", "UTF8"}, {"application_name", "tavo"}, {"connect_timeout", "10"}});
+    return std::make_unique<Postgres>(settings);
+}
+
+}  // namespace sql
