@@ -1,0 +1,200 @@
+#include "platform/desktop/controls.h"
+
+#include <QtWidgets>
+
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/report_control.h"
+
+namespace desktop {
+namespace {
+
+using runtime::pixels_per_unit_across;
+using runtime::pixels_per_unit_down;
+
+constexpr int drop_down_height = 21;
+
+QStringList qt_texts(const std::vector<std::string>& texts) {
+    QStringList list;
+    for (const auto& text : texts) list << QString::fromStdString(text);
+    return list;
+}
+
+void set_colour(QWidget& control, QPalette::ColorRole role, runtime::Colour colour) {
+    if (colour == colour::none) return;
+    auto palette = control.palette();
+    palette.setColor(role, report::rgb(colour));
+    control.setPalette(palette);
+}
+
+/// A group box looks for the control to focus among its children, and here the controls only lie on top of it.
+class FocusPasser final : public QObject {
+public:
+    explicit FocusPasser(QWidget& buddy) : QObject(&buddy) {}
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut) return false;
+        static_cast<QWidget*>(parent())->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+};
+
+QWidget* make_label(const Control& control) {
+    auto* label = new QLabel(control.text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(report::alignment(control.traits.align) | Qt::AlignVCenter);
+    return label;
+}
+
+QWidget* make_edit(const Traits& traits) {
+    auto* edit = new QLineEdit;
+    edit->setReadOnly(traits.read_only);
+    if (traits.digits > 0) {
+        const QRegularExpression digits(QString("[0-9]{0,%1}").arg(traits.digits));
+        edit->setValidator(new QRegularExpressionValidator(digits, edit));
+    }
+    return edit;
+}
+
+QWidget* make_group_box(const Control& control) {
+    auto* box = new QGroupBox(control.text);
+    // The caption sits on the frame; the style's own place for it, above the frame, would cost a line.
+    const auto caption = report::rgb(std::max(control.traits.colour, colour::black));
+    box->setStyleSheet(
+        "QGroupBox { border: 1px solid #808080; border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; color: " +
+        caption.name() + "; }");
+    return box;
+}
+
+QWidget* make_rectangle(const Traits& traits) {
+    auto* rectangle = new QFrame;
+    if (traits.colour != colour::none) rectangle->setFrameStyle(QFrame::Box | QFrame::Plain);
+    rectangle->setLineWidth(2);
+    return rectangle;
+}
+
+QWidget* make_drop_down(const Control& control) {
+    auto* box = new QComboBox;
+    // The height given is that of the opened list.
+    box->setStyleSheet("QComboBox { combobox-popup: 0; }");
+    box->setMaxVisibleItems(std::max(pixels(control.at).height() / 15, 1));
+    return box;
+}
+
+QWidget* make_bare(const Control& control) {
+    switch (control.kind) {
+        case Kind::button: return new QPushButton(control.text);
+        case Kind::check_box: return new QCheckBox(control.text);
+        case Kind::radio_button: return new QRadioButton(control.text);
+        case Kind::label: return make_label(control);
+        case Kind::group_box: return make_group_box(control);
+        case Kind::list: return new ListBox(nullptr);
+        case Kind::drop_down: return make_drop_down(control);
+        case Kind::edit: return make_edit(control.traits);
+        case Kind::rectangle: return make_rectangle(control.traits);
+        case Kind::report_control: return new ReportControl(control.text);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QRect pixels(const Rect& units) {
+    return {qRound(units.x * pixels_per_unit_across), qRound(units.y * pixels_per_unit_down),
+            qRound(units.width * pixels_per_unit_across), qRound(units.height * pixels_per_unit_down)};
+}
+
+Rect units(const QRect& pixels) {
+    return {qRound(pixels.x() / pixels_per_unit_across), qRound(pixels.y() / pixels_per_unit_down),
+            qRound(pixels.width() / pixels_per_unit_across), qRound(pixels.height() / pixels_per_unit_down)};
+}
+
+QWidget* make_control(const Control& control, QWidget* window) {
+    const auto& traits = control.traits;
+    auto* made = make_bare(control);
+    made->setParent(window);
+    made->setObjectName(control.name);
+    made->setGeometry(pixels(control.at));
+    if (control.kind == Kind::drop_down) made->resize(made->width(), drop_down_height);
+    if (control.kind == Kind::group_box) made->lower();
+
+    made->setEnabled(traits.enabled);
+    made->setHidden(!traits.visible);
+    if (traits.tab == 0 && made->focusPolicy() != Qt::NoFocus) made->setFocusPolicy(Qt::ClickFocus);
+    if (auto* button = qobject_cast<QAbstractButton*>(made)) button->setChecked(traits.checked);
+    if (auto* button = qobject_cast<QPushButton*>(made)) button->setDefault(traits.is_default);
+
+    auto font = made->font();
+    font.setBold(traits.bold);
+    font.setItalic(traits.italic);
+    made->setFont(font);
+    set_text_colour(*made, traits.colour);
+    set_colour(*made, QPalette::Window, traits.background);
+    made->setAutoFillBackground(traits.background != colour::none);
+    return made;
+}
+
+void set_buddy(QWidget& label_or_group_box, QWidget& buddy) {
+    if (auto* label = qobject_cast<QLabel*>(&label_or_group_box)) return label->setBuddy(&buddy);
+    label_or_group_box.installEventFilter(new FocusPasser(buddy));
+}
+
+void set_text_colour(QWidget& control, runtime::Colour colour) {
+    set_colour(control, QPalette::WindowText, colour);
+}
+
+void set_items(QComboBox& drop_down, const std::vector<std::string>& items) {
+    drop_down.clear();
+    drop_down.addItems(qt_texts(items));
+    drop_down.setCurrentIndex(-1);
+    // The box is often narrower than its items, which the opened list should show whole.
+    const int scroll_bar = drop_down.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    drop_down.view()->setMinimumWidth(drop_down.view()->sizeHintForColumn(0) + 2 * scroll_bar);
+}
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
+    setTextElideMode(Qt::ElideNone);
+}
+
+int ListBox::selected_row() const {
+    const auto selected = selectedIndexes();
+    return selected.empty() ? -1 : selected.front().row();
+}
+
+std::string ListBox::selected_text() const {
+    return selected_row() < 0 ? "" : item(selected_row())->text().toStdString();
+}
+
+std::vector<std::string> ListBox::texts() const {
+    std::vector<std::string> all(count());
+    for (int row = 0; auto& text : all) text = item(row++)->text().toStdString();
+    return all;
+}
+
+void ListBox::add(const std::vector<std::string>& texts) {
+    addItems(qt_texts(texts));
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    const int row = selected_row();
+    QListWidget::keyPressEvent(event);
+    report_change_from(row);
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    row_before_press_ = selected_row();
+    QListWidget::mousePressEvent(event);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event) {
+    QListWidget::mouseReleaseEvent(event);
+    report_change_from(row_before_press_);
+    row_before_press_ = selected_row();
+}
+
+void ListBox::report_change_from(int row) {
+    if (on_selectionchanged && selected_row() >= 0 && selected_row() != row) run_event(on_selectionchanged);
+}
+
+}  // namespace desktop

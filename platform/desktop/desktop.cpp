@@ -1,0 +1,110 @@
+#include "platform/desktop/desktop.h"
+
+#include <QtWidgets>
+
+#include "platform/report/painter.h"
+
+namespace desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+class InputDropper final : public QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        const auto type = event->type();
+        if (!event->isInputEvent() && type != QEvent::Close && type != QEvent::Shortcut) return false;
+        event->ignore();
+        return true;
+    }
+};
+
+QWidget* window_in_front() {
+    auto* modal = QApplication::activeModalWidget();
+    return modal ? modal : QApplication::activeWindow();
+}
+
+std::optional<fs::path> chosen_in(QFileDialog& dialog) {
+    const ArrowPointer arrow;
+    if (!dialog.exec()) return {};
+    return QFile::encodeName(dialog.selectedFiles().value(0)).toStdString();
+}
+
+}  // namespace
+
+void set_up_look() {
+    QApplication::setStyle("Fusion");
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << "/usr/share/icons");
+    QIcon::setThemeName("Tango");
+    // Controls have fixed sizes at 96 pixels to the inch, where 8 points are 11 pixels. Qt scales both to the screen.
+    auto font = report::plain_font();
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+}
+
+runtime::Answer DesktopUser::show(const runtime::Box& box) {
+    const ArrowPointer arrow;
+    QMessageBox shown(box.is_question ? QMessageBox::Question : QMessageBox::Information,
+                      QString::fromStdString(box.title), QString::fromStdString(box.text).replace('\r', '\n'),
+                      box.is_question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, window_in_front());
+    shown.setTextFormat(Qt::PlainText);
+    shown.setEnabled(true);
+    if (box.is_question)
+        shown.setDefaultButton(box.preselected == runtime::Answer::yes ? QMessageBox::Yes : QMessageBox::No);
+    // Often only the title says what went wrong, so the box must be wide enough to show it.
+    if (auto* grid = qobject_cast<QGridLayout*>(shown.layout())) {
+        const int width = shown.fontMetrics().horizontalAdvance(shown.windowTitle()) * 3 / 2 + 80;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum), grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    return shown.exec() == QMessageBox::Yes ? runtime::Answer::yes : runtime::Answer::no;
+}
+
+void DesktopUser::set_busy(bool busy) {
+    busy ? QApplication::setOverrideCursor(Qt::WaitCursor) : QApplication::restoreOverrideCursor();
+}
+
+void run_event(const std::function<void()>& code) {
+    try {
+        code();
+    } catch (const std::exception& error) {
+        runtime::message_box("T A V O - Error", error.what());
+    }
+}
+
+void repaint_now() {
+    InputDropper dropper;
+    qApp->installEventFilter(&dropper);
+    QApplication::processEvents();
+}
+
+ArrowPointer::ArrowPointer() {
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
+ArrowPointer::~ArrowPointer() {
+    QApplication::restoreOverrideCursor();
+}
+
+std::optional<fs::path> ask_file_to_save(const QString& title, const QStringList& types, const fs::path& proposal) {
+    QFileDialog dialog(window_in_front(), title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(types);
+    const auto take_suffix_of = [&](const QString& type) {
+        dialog.setDefaultSuffix(type.section("*.", 1, 1).remove(')').trimmed());
+    };
+    take_suffix_of(types.front());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, take_suffix_of);
+    dialog.setDirectory(proposal.has_parent_path() ? QFile::decodeName(proposal.parent_path().c_str())
+                                                   : QDir::homePath());
+    dialog.selectFile(QFile::decodeName(proposal.filename().c_str()));
+    return chosen_in(dialog);
+}
+
+std::optional<fs::path> ask_file_to_open(const QString& title, const QStringList& types, const fs::path& folder) {
+    QFileDialog dialog(window_in_front(), title, QFile::decodeName(folder.c_str()));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(types);
+    return chosen_in(dialog);
+}
+
+}  // namespace desktop

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/desktop/window.h"
+
+class QMainWindow;
+class QMdiArea;
+class QToolBar;
+
+namespace desktop {
+
+/// The multiple-document frame: a menu bar, a toolbar, a status line, and the sheets between them.
+/// Sheets of a fixed size stand at the left, and the others fill what remains.
+class Frame : public Window {
+public:
+    explicit Frame(const WindowTraits& traits);
+    ~Frame() override;
+
+    /// The program's one frame, or null.
+    static Frame* current();
+
+    void open() override;
+    void show_sheet(Window& sheet);
+    void show_microhelp(const QString& text);
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void show_menu_of_active_sheet();
+    void arrange_sheets();
+
+    QMainWindow* bars_;
+    QToolBar* toolbar_;
+    QMdiArea* area_;
+};
+
+}  // namespace desktop

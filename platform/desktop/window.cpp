@@ -1,0 +1,146 @@
+#include "platform/desktop/window.h"
+
+#include <QtWidgets>
+
+#include "platform/desktop/frame.h"
+#include "platform/desktop/menu.h"
+#include "platform/report/painter.h"
+
+namespace desktop {
+namespace {
+
+std::map<std::string, QPointer<Window>>& open_windows() {
+    static std::map<std::string, QPointer<Window>> windows;
+    return windows;
+}
+
+void show_by_itself(Window& window) {
+    if (!window.traits().maximised) return window.show();
+    window.setGeometry(window.screen()->availableGeometry());  // for a screen without a window manager
+    window.showMaximized();
+}
+
+void wait_until_closed(Window& window) {
+    QEventLoop waiting;
+    QObject::connect(&window, &QObject::destroyed, &waiting, &QEventLoop::quit);
+    window.activateWindow();
+    waiting.exec();
+}
+
+void bring_to_front(Window& window) {
+    if (auto* frame = Frame::current(); frame && window.traits().type == WindowType::sheet)
+        return frame->show_sheet(window);
+    show_by_itself(window);
+    window.raise();
+}
+
+}  // namespace
+
+Window::Window(const WindowTraits& traits, std::span<const Control> controls) : traits_(traits) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(traits.title);
+    setGeometry(pixels(traits.at));
+    if (!traits.resizable && !traits.maximised) setFixedSize(size());
+    if (traits.background != colour::none) {
+        auto colours = palette();
+        colours.setColor(QPalette::Window, report::rgb(traits.background));
+        setPalette(colours);
+    }
+    for (const auto& control : controls) make_control(control, this);
+    link_controls(controls);
+    if (traits.menu) menu_ = runtime::require<MenuMaker>(traits.menu, "menu")(*this);
+}
+
+Window::~Window() = default;
+
+void Window::link_controls(std::span<const Control> controls) {
+    std::map<int, QWidget*> tab_order;
+    for (const auto& each : controls) {
+        if (each.traits.tab > 0) tab_order[each.traits.tab] = &control<QWidget>(each.name);
+        if (each.traits.buddy) set_buddy(control<QWidget>(each.name), control<QWidget>(each.traits.buddy));
+        if (each.traits.is_default) default_button_ = &button(each.name);
+    }
+    for (QWidget* previous = this; const auto& [position, next] : tab_order) {
+        if (previous != this) setTabOrder(previous, next);
+        previous = next;
+    }
+    if (!tab_order.empty()) tab_order.begin()->second->setFocus();
+}
+
+void Window::triggerevent(std::string_view event) {
+    if (const auto found = events_.find(runtime::lower(event)); found != events_.end()) run_event(found->second);
+}
+
+void Window::postevent(std::string event) {
+    QTimer::singleShot(0, this, [this, event = std::move(event)] { triggerevent(event); });
+}
+
+void Window::setmicrohelp(const QString& text) {
+    if (auto* frame = Frame::current()) frame->show_microhelp(text);
+}
+
+void Window::declare_event(std::string_view event, Handler handler) {
+    events_[runtime::lower(event)] = std::move(handler);
+}
+
+void Window::on_clicked(const char* button_name, Handler handler) {
+    connect(&button(button_name), &QAbstractButton::clicked, this,
+            [handler = std::move(handler)] { run_event(handler); });
+}
+
+void Window::on_selectionchanged(const char* list_name, Handler handler) {
+    if (auto* box = findChild<QComboBox*>(list_name))
+        connect(box, &QComboBox::activated, this, [handler = std::move(handler)] { run_event(handler); });
+    else
+        list(list_name).on_selectionchanged = std::move(handler);
+}
+
+void Window::keyPressEvent(QKeyEvent* event) {
+    QAbstractButton* focused = qobject_cast<QPushButton*>(focusWidget());
+    auto* target = focused ? focused : default_button_;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && target)
+        target->click();
+    else if (event->key() == Qt::Key_Escape && traits_.escape_closes)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void Window::closeEvent(QCloseEvent* event) {
+    std::erase_if(open_windows(), [this](const auto& entry) { return entry.second == this; });
+    QWidget::closeEvent(event);
+}
+
+void open(std::string_view name) {
+    auto* window = find_window(name);
+    if (!window) {
+        window = runtime::require<WindowMaker>(name, "window")().release();
+        window->setObjectName(QString::fromUtf8(name.data(), std::ssize(name)));
+        open_windows()[runtime::lower(name)] = window;
+    }
+    const bool is_response = window->traits().type == WindowType::response;
+    if (is_response) {
+        window->setParent(QApplication::activeWindow(), Qt::Dialog);
+        window->setWindowModality(Qt::ApplicationModal);
+    }
+    run_event([&] { window->open(); });
+    bring_to_front(*window);
+    if (is_response) wait_until_closed(*window);
+}
+
+void open(std::string_view name, std::string parameter) {
+    runtime::message().StringParm = std::move(parameter);
+    open(name);
+}
+
+void open(std::string_view name, double parameter) {
+    runtime::message().DoubleParm = parameter;
+    open(name);
+}
+
+Window* find_window(std::string_view name) {
+    const auto found = open_windows().find(runtime::lower(name));
+    return found == open_windows().end() ? nullptr : found->second.data();
+}
+
+}  // namespace desktop

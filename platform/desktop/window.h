@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <map>
+#include <span>
+
+#include "platform/desktop/controls.h"
+#include "platform/desktop/desktop.h"
+#include "platform/runtime/registry.h"
+
+namespace desktop {
+
+class Menu;
+class ReportControl;
+
+enum class WindowType {
+    main,      ///< stands by itself
+    response,  ///< the rest of the program waits until it closes
+    sheet,     ///< lies inside the frame, whose menu it replaces by its own while it is active
+};
+
+struct WindowTraits {
+    const char* title = "";
+    Rect at;
+    WindowType type = WindowType::main;
+    runtime::Colour background = colour::none;
+    bool resizable = false;
+    bool maximised = false;
+    bool escape_closes = false;
+    const char* menu = nullptr;
+};
+
+/// A window made from a table of controls. Closing it destroys it.
+class Window : public QWidget {
+public:
+    explicit Window(const WindowTraits& traits, std::span<const Control> controls = {});
+    ~Window() override;
+
+    const WindowTraits& traits() const { return traits_; }
+    Menu* menu() const { return menu_.get(); }
+
+    /// The open event: the controls exist, and the window is about to be shown.
+    virtual void open() {}
+
+    /// Runs a user event at once. A window that does not declare it does not react.
+    void triggerevent(std::string_view event);
+    /// Runs a user event after the current one has finished.
+    void postevent(std::string event);
+    /// Shows a text in the frame's status line.
+    void setmicrohelp(const QString& text);
+
+    /// Throws unless the window has such a control.
+    template <class Widget>
+    Widget& control(const char* name) const {
+        if (auto* found = dynamic_cast<Widget*>(findChild<QWidget*>(name))) return *found;
+        throw runtime::Error("The window has no control named \"" + std::string(name) + "\".");
+    }
+    QAbstractButton& button(const char* name) const { return control<QAbstractButton>(name); }
+    QComboBox& drop_down(const char* name) const { return control<QComboBox>(name); }
+    QLabel& label(const char* name) const { return control<QLabel>(name); }
+    QLineEdit& edit(const char* name) const { return control<QLineEdit>(name); }
+    ListBox& list(const char* name) const { return control<ListBox>(name); }
+
+protected:
+    using Handler = std::function<void()>;
+
+    void declare_event(std::string_view event, Handler handler);
+    void on_clicked(const char* button_name, Handler handler);
+    /// For a list or a drop-down list; only a choice that the user makes runs it.
+    void on_selectionchanged(const char* list_name, Handler handler);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void link_controls(std::span<const Control> controls);
+
+    WindowTraits traits_;
+    std::unique_ptr<Menu> menu_;
+    std::map<std::string, Handler> events_;
+    QAbstractButton* default_button_ = nullptr;
+};
+
+using WindowMaker = std::function<std::unique_ptr<Window>()>;
+
+inline void define_window(std::string_view name, WindowMaker make) {
+    runtime::define(name, std::move(make));
+}
+
+/// Opens a window by name, or brings it to the front and runs its open event again. For a response window it returns
+/// when that has closed. Throws when no library defines the window, or the window cannot be created.
+void open(std::string_view name);
+/// These two hand the window a parameter through the Message object.
+void open(std::string_view name, std::string parameter);
+void open(std::string_view name, double parameter);
+
+/// The open window of that name, or null.
+Window* find_window(std::string_view name);
+
+}  // namespace desktop

@@ -1,0 +1,142 @@
+#include "platform/report/files.h"
+
+#include <fmt/format.h>
+#include <xlsxwriter.h>
+
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include "platform/report/painter.h"
+#include "platform/report/saved_report.h"
+#include "platform/runtime/registry.h"
+
+namespace report {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString qt_name(const fs::path& file) {
+    return QFile::decodeName(file.c_str());
+}
+
+[[noreturn]] void cannot(std::string_view verb, const fs::path& file, const QString& reason) {
+    throw runtime::Error(fmt::format("Cannot {} {}: {}", verb, file.string(), reason.toStdString()));
+}
+
+void write_whole(const fs::path& file, const std::function<void(QIODevice&)>& write) {
+    QSaveFile out(qt_name(file));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) cannot("write", file, out.errorString());
+    write(out);
+    if (!out.commit()) cannot("write", file, out.errorString());
+}
+
+std::string csv_field(const Value& value) {
+    auto text = value.text();
+    if (!value.is_text()) return text;
+    // A spreadsheet would run such a text as a formula.
+    if (text.find_first_of("=+-@\t\r") == 0) text.insert(0, "'");
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) quoted.append(c == '"' ? 2 : 1, c);
+    return quoted + '"';
+}
+
+/// The heading row and then every row, with texts that are valid UTF-8.
+void for_each_line(const Report& report, const std::function<void(const sql::Row&)>& take) {
+    take({report.columns().begin(), report.columns().end()});
+    for (int number = 0; number < report.row_count(); ++number) {
+        auto row = report.row(number);
+        for (auto& value : row)
+            if (value.is_text()) value = display_text(value.text()).toStdString();
+        take(row);
+    }
+}
+
+std::string as_csv(const Report& report) {
+    std::string csv = "\xEF\xBB\xBF";
+    for_each_line(report, [&](const sql::Row& row) {
+        for (const auto& value : row) csv += csv_field(value) + (&value == &row.back() ? "\r\n" : ",");
+    });
+    return csv;
+}
+
+void save_spreadsheet(const Report& report, const fs::path& file) {
+    // The library writes only to a file of its own opening.
+    const QTemporaryDir folder;
+    if (!folder.isValid()) cannot("write", file, folder.errorString());
+    QFile draft(folder.filePath("draft.xlsx"));
+    auto* workbook = workbook_new(QFile::encodeName(draft.fileName()));
+    auto* sheet = workbook_add_worksheet(workbook, nullptr);
+
+    auto error = LXW_NO_ERROR;
+    for_each_line(report, [&, line = lxw_row_t{0}](const sql::Row& row) mutable {
+        for (lxw_col_t column = 0; column < row.size() && !error; ++column) {
+            const auto& value = row[column];
+            if (value.is_number()) error = worksheet_write_number(sheet, line, column, value.number(), nullptr);
+            if (value.is_text()) error = worksheet_write_string(sheet, line, column, value.text().c_str(), nullptr);
+        }
+        ++line;
+    });
+    if (const auto closing = workbook_close(workbook); !error) error = closing;
+    if (error) cannot("write", file, lxw_strerror(error));
+    if (!draft.open(QIODevice::ReadOnly)) cannot("write", file, draft.errorString());
+    save_bytes(draft.readAll().toStdString(), file);
+}
+
+}  // namespace
+
+FileType file_type_of(const fs::path& file) {
+    static const std::map<std::string, FileType> types{
+        {".pdf", FileType::pdf}, {".psr", FileType::psr}, {".csv", FileType::csv}, {".xlsx", FileType::xlsx}};
+    const auto found = types.find(runtime::lower(file.extension().string()));
+    if (found == types.end()) throw runtime::Error("The file name must end in .pdf, .psr, .csv or .xlsx.");
+    return found->second;
+}
+
+void save(const Report& report, const fs::path& file, FileType type) {
+    switch (type) {
+        case FileType::pdf: return save_pdf({&report}, file);
+        case FileType::psr: return save_bytes(encode(report), file);
+        case FileType::csv: return save_bytes(as_csv(report), file);
+        case FileType::xlsx: return save_spreadsheet(report, file);
+    }
+}
+
+void save_pdf(const std::vector<const Document*>& documents, const fs::path& file) {
+    write_whole(file, [&](QIODevice& out) {
+        QPdfWriter pdf(&out);
+        pdf.setCreator("Tavo");
+        pdf.setResolution(Painter::dots_per_inch);
+        QPainter painter;
+        Painter pages;
+        for (const auto* document : documents) {
+            const auto orientation = document->paper().landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+            pdf.setPageLayout({QPageSize(QPageSize::A4), orientation, {}});
+            for (int number = 0; number < document->page_count(); ++number) {
+                if (!(painter.isActive() ? pdf.newPage() : painter.begin(&pdf)))
+                    cannot("write", file, out.errorString());
+                painter.resetTransform();
+                painter.translate(Painter::dots({Paper::side_margin, Paper::top_margin}).topLeft());
+                pages.paint(painter, document->page(number));
+            }
+        }
+        if (!painter.isActive()) cannot("write", file, "there are no pages.");
+    });
+}
+
+void save_bytes(std::string_view bytes, const fs::path& file) {
+    write_whole(file, [&](QIODevice& out) { out.write(bytes.data(), std::ssize(bytes)); });
+}
+
+std::unique_ptr<Document> load(const fs::path& file) {
+    QFile in(qt_name(file));
+    if (!in.open(QIODevice::ReadOnly)) cannot("read", file, in.errorString());
+    if (in.size() == 0) return decode({});
+    // Mapped, so that a huge file of some other kind is turned down without being read.
+    const auto* bytes = reinterpret_cast<const char*>(in.map(0, in.size()));
+    if (!bytes) cannot("read", file, in.errorString());
+    return decode({bytes, static_cast<std::size_t>(in.size())});
+}
+
+}  // namespace report

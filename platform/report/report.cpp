@@ -1,0 +1,196 @@
+#include "platform/report/report.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/runtime/registry.h"
+
+namespace report {
+namespace {
+
+using runtime::lower;
+
+bool passes(Value value, const CodeTable& codes, const Filter& filter) {
+    using enum Filter::Comparison;
+    auto wanted = sql::parse_number(filter.value);
+    if (!value.is_number() || !wanted.is_number() || filter.comparison == contains) {
+        if (value.is_integer() && codes.contains(value.integer())) value = codes.at(value.integer());
+        if (value.is_null() && filter.comparison != equal && filter.comparison != not_equal) return false;
+        value = lower(value.text());
+        wanted = lower(filter.value);
+    }
+    switch (filter.comparison) {
+        case equal: return value == wanted;
+        case not_equal: return value != wanted;
+        case less: return value < wanted;
+        case at_most: return value <= wanted;
+        case greater: return value > wanted;
+        case at_least: return value >= wanted;
+        case contains: return value.text().find(wanted.text()) != std::string::npos;
+    }
+    return false;
+}
+
+/// Says on the page that rows are missing from it, and from its totals.
+Mark filter_note(const Filter& filter, const Definition& definition) {
+    auto heading = filter.column;
+    for (const auto& [column, known_as] : definition.headings)
+        if (column == filter.column) heading = known_as;
+    return {
+        {.at = {37, definition.paper.body_height(), definition.paper.body_width() - 37, 57}, .style = {.bold = true}},
+        fmt::format("Only the rows where {} {} {}", heading, Filter::signs[static_cast<int>(filter.comparison)],
+                    filter.value)};
+}
+
+}  // namespace
+
+class Report::BandScope final : public Scope {
+public:
+    BandScope(const Report& report, const Placement& placement, int page)
+        : report_(report), placement_(placement), page_(page) {}
+
+    Value operator[](const std::string& column) const override {
+        return placement_.first_row < placement_.end_row ? report_.value(placement_.first_row, column) : Value();
+    }
+
+    Value sum(const std::string& column) const override {
+        std::int64_t total = 0;
+        for (int row = placement_.first_row; row < placement_.end_row; ++row)
+            total += report_.value(row, column).integer();
+        return total;
+    }
+
+    Value argument(const std::string& name) const override {
+        const auto& parameters = report_.definition_.arguments;
+        const auto found = std::ranges::find(parameters, name, &Parameter::name);
+        return std::get<Value>(report_.arguments_.at(found - parameters.begin()));
+    }
+
+    int page_number() const override { return page_ + 1; }
+    int page_count() const override { return report_.page_count(); }
+    std::tm retrieved_at() const override { return report_.retrieved_at_; }
+
+private:
+    const Report& report_;
+    const Placement& placement_;
+    int page_;
+};
+
+int Report::retrieve(sql::Transaction& tran, Arguments arguments) {
+    auto table = report::retrieve(tran, definition_, arguments);
+    arguments_ = std::move(arguments);
+    set_rows(std::move(table));
+    return row_count();
+}
+
+void Report::set_rows(Table table) {
+    const auto now = std::time(nullptr);
+    localtime_r(&now, &retrieved_at_);
+    table_ = std::move(table);
+    column_index_.clear();
+    for (std::size_t index = 0; const auto& name : table_.columns) column_index_.emplace(name, index++);
+    choose_rows();
+}
+
+void Report::set_sort(std::vector<SortKey> keys) {
+    definition_.sort = std::move(keys);
+    choose_rows();
+}
+
+void Report::set_filter(std::optional<Filter> filter) {
+    filter_ = std::move(filter);
+    choose_rows();
+}
+
+const Object& Report::object(std::string_view name) const {
+    if (const auto* found = find_object(name)) return *found;
+    throw runtime::Error(fmt::format("The report has no object named \"{}\".", name));
+}
+
+void Report::set_text(std::string_view object_name, std::string text) {
+    const_cast<Object&>(object(object_name)).text = std::move(text);
+}
+
+void Report::set_visible(std::string_view name, bool visible) {
+    const auto band = std::ranges::find(definition_.details, name, &Band::name);
+    if (band == definition_.details.end()) {
+        const_cast<Object&>(object(name)).visible = visible;
+        return;
+    }
+    band->visible = visible;
+    if (!pages_.empty()) lay_out();
+}
+
+Page Report::page(int number) const {
+    Page marks;
+    for (const auto& placement : pages_.at(number)) {
+        const BandScope scope(*this, placement, number);
+        for (const auto& object : placement.band->objects) {
+            if (!object.visible) continue;
+            Mark mark{object.shape, object.shown(scope)};
+            mark.shape.at.y += placement.y;
+            marks.push_back(std::move(mark));
+        }
+    }
+    if (filter_) marks.push_back(filter_note(*filter_, definition_));
+    return marks;
+}
+
+int Report::page_of_row(int row_number) const {
+    const auto holds_the_row = [&](const Placement& placement) {
+        return !definition_.details.empty() && placement.band == &definition_.details.front() &&
+               placement.first_row == row_number;
+    };
+    for (int number = 0; number < page_count(); ++number)
+        if (std::ranges::any_of(pages_[number], holds_the_row)) return number;
+    return 0;
+}
+
+const Object* Report::find_object(std::string_view name) const {
+    std::vector bands{&definition_.header, &definition_.group_header, &definition_.group_trailer, &definition_.summary,
+                      &definition_.footer};
+    for (const auto& band : definition_.details) bands.push_back(&band);
+    const auto wanted = lower(name);
+    for (const auto* band : bands)
+        for (const auto& object : band->objects)
+            if (lower(object.name) == wanted) return &object;
+    return nullptr;
+}
+
+std::size_t Report::index_of(const std::string& column) const {
+    const auto found = column_index_.find(lower(column));
+    if (found == column_index_.end()) throw runtime::Error(fmt::format("The report has no column \"{}\".", column));
+    return found->second;
+}
+
+void Report::choose_rows() {
+    const auto* filtered_field = filter_ ? find_object(filter_->column) : nullptr;
+    const auto codes = filtered_field ? filtered_field->codes : CodeTable();
+    std::vector<std::size_t> chosen;
+    for (std::size_t row = 0; row < table_.rows.size(); ++row)
+        if (!filter_ || passes(table_.rows[row][index_of(filter_->column)], codes, *filter_)) chosen.push_back(row);
+
+    // A stable sort by each key, from the last to the first, leaves the rows in the order of all of them.
+    for (auto key = definition_.sort.rbegin(); key != definition_.sort.rend(); ++key) {
+        const auto column = index_of(key->column);
+        std::ranges::stable_sort(chosen, [&](std::size_t a, std::size_t b) {
+            if (key->descending) std::swap(a, b);
+            return table_.rows[a][column] < table_.rows[b][column];
+        });
+    }
+    shown_rows_ = std::move(chosen);
+    lay_out();
+}
+
+void Report::lay_out() {
+    const auto& key = definition_.group_by;
+    std::vector<int> group_sizes;
+    for (int row = 0; row < row_count(); ++row) {
+        if (row == 0 || (!key.empty() && value(row, key) != value(row - 1, key))) group_sizes.push_back(0);
+        ++group_sizes.back();
+    }
+    pages_ = paginate(definition_, group_sizes);
+}
+
+}  // namespace report

@@ -1,0 +1,37 @@
+#include "platform/runtime/paths.h"
+
+#include <cstdlib>
+
+#include "platform/runtime/registry.h"
+
+namespace runtime {
+
+std::filesystem::path local_path(std::string_view fixed_path) {
+    if (fixed_path.size() >= 2 && fixed_path[1] == ':') fixed_path.remove_prefix(2);
+    const char* home = std::getenv("HOME");
+    std::filesystem::path path = home ? home : ".";
+    for (const auto& folder : split(fixed_path, '\\'))
+        if (!folder.empty()) path /= folder;
+    return path;
+}
+
+void make_folder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw Error("Cannot create the folder " + folder.string() + ": " + error.message());
+}
+
+std::string safe_file_name(std::string_view text) {
+    constexpr std::size_t most_bytes = 200;
+    auto length = std::min(text.size(), most_bytes);
+    const auto inside_a_character = [&] { return length < text.size() && (text[length] & 0xC0) == 0x80; };
+    while (length > 0 && inside_a_character()) --length;
+
+    std::string name(text.substr(0, length));
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < ' ' || std::string_view(R"(/\:*?"<>|)").find(c) != name.npos) c = '_';
+    if (name.starts_with('.')) name.front() = '_';
+    return name;
+}
+
+}  // namespace runtime

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+
+namespace runtime {
+
+/// Where a fixed path with a drive letter or backslashes lies here: under the user's home folder.
+std::filesystem::path local_path(std::string_view fixed_path);
+
+/// Creates a folder and those above it where they are missing. Throws when that fails.
+void make_folder(const std::filesystem::path& folder);
+
+/// `text` as the name of a file that stays inside its folder, and is short enough to take a suffix.
+std::string safe_file_name(std::string_view text);
+
+}  // namespace runtime
