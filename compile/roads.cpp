@@ -1,0 +1,216 @@
+#include "compile/roads.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "compile/phases.h"
+#include "compile/run.h"
+
+namespace compile {
+namespace {
+
+struct Step {
+    std::vector<const char*> functions;
+    runtime::Names lines;
+    int increments = 1;
+};
+
+// clang-format off
+const Step school_steps[] = {
+    {{"f_schbyenr"}, {"Time Series Schools By Enrolment Category", "Time Series Schools by Working Days"}},
+    {{"f_enrbycat"}, {"Time Series Enrolment By Category"}},
+    {{"f_schbycat"}, {"Time Series Number of Schools By Category", "Time Series % Schools not Inspected"}, 2},
+    {{"f_schbyclrooms"}, {"Schools By Number of Classrooms"}},
+    {{"f_schbycndclass"}, {"Schools By Condition of Classrooms"}},
+    {{"f_schbymgt"}, {"Schools By Management"}},
+    {{"f_schbysizemgt"}, {"Schools by Size/Type of Management"}},
+    {{"f_schbytchrs"}, {"Schools by Number of Teachers"}},
+    {{"f_schbyw-days"}, {"Schools by No. of Working Days"}},
+    {{"f_schbybuilding"}, {"Schools By Type of Building"}},
+    {{"f_schbyequip"}, {"Schools By Equipments, Facilities"}},
+    {{"f_tchbyage"}, {"Teachers by Age Group"}},
+    {{"f_tchprof"}, {"Teachers by caste, category"}},
+    {{"f_tchprof_clsqual", "f_tchprof_profqual"},
+     {"Teachers by professional qualification ", "Teachers by classes taught,qualification"}},
+    {{"f_tchprof_byage"}, {"Teachers Profile by age"}},
+    {{"f_selindicator"}, {"Selected Indicators"}},
+};
+
+const Step older_steps[] = {
+    {{"f_schbyenr"}, {"Time Series Schools By Enrolment Category", "Time Series Schools by Number of Working Days"}},
+    {{"f_enrbycat"}, {"Time Series Enrolment By Category"}},
+    {{"f_schbycat"}, {"Time Series Number of Schools By Category", "Time Series % Schools not Inspected By Category"}, 2},
+    {{"f_schbyclrooms"}, {"Distribution of Schools By Number of Classrooms"}},
+    {{"f_schbycndclass"}, {"Distribution of Schools Condition of Classrooms"}},
+    {{"f_schbymgt"}, {"Schools By Management"}},
+    {{"f_schbysizemgt"}, {"Schools by Size & Type of Management"}},
+    {{"f_schbytchrs"}, {"Schools by Number of Teachers"}},
+    {{"f_schbyw-days"}, {"Schools by Number of Working Days"}},
+    {{"f_schbybuilding"}, {"Schools By Type of School Building"}},
+    {{"f_schbyequip"}, {"Schools By Equipments & Facilities Available"}},
+    {{"f_tchbyage"}, {"Teachers by Age Group"}},
+    {{"f_tchprof"}, {"Teachers Profile by caste & category"}},
+    {{"f_tchprof_clsqual"}, {"Teachers Profile by classes taught & qualification"}},
+    {{"f_tchprof_byage"}, {"Teachers Profile by age"}},
+    {{"f_selindicator"}, {"Selected Indicators"}},
+};
+// clang-format on
+
+constexpr std::pair<const char*, const char*> village_steps[] = {
+    {"f_vil_nfe", "Report on Non-formal Education (District)"},
+    {"f_vil_nfebyblk", "Report on Non-formal Education (Block)"},
+    {"f_vil_ppfbyblk", "Report on Pre-primary Facilities (Block)"},
+    {"f_vil_summary", "Report on summary / indicators part I"},
+    {"f_vil_summary1", "Report on summary / indicators part II"},
+    {"f_vil_summary2", "Report on summary / indicators part III"},
+};
+
+constexpr auto compilation = "T A V O 2 0 0 1 - Compilation";
+
+bool nothing_more() {
+    return true;
+}
+
+bool confirmed_for_year(const char* title, const std::string& tyear) {
+    return runtime::question_box(title, "Are you sure to compile the data for year : '" + tyear + "'.",
+                                 runtime::Answer::yes);
+}
+
+enum class Timing { untimed, timed };
+
+/// A step's last line carries its time, or the word that it failed.
+void run_steps(Run& run, Display& display, std::span<const Step> steps, const std::string& tyear, Timing timing) {
+    display.wf_settotal(100);
+    for (auto [functions, lines, increments] : steps) {
+        if (run.stopped()) return;
+        const long fun_start_time = milliseconds();
+        bool done = true;
+        for (const auto* function : functions)
+            done &= run.tabulate(function, fmt::format("{} ({})", runtime::join(lines, " / "), function), tyear);
+        if (!done)
+            lines.back() += " (failed)";
+        else if (timing == Timing::timed)
+            lines.back() += " (" + wf_function_time(fun_start_time, milliseconds()) + " Sec.)";
+        for (const auto& line : lines) display.add_step(line);
+        while (increments-- > 0) display.wf_updatedisplay(6);
+    }
+}
+
+/// Without these the tabulations would count on stale codes, so a failure here stops the run.
+void prepare_schools(Run& run, Display& display, const std::string& tyear, bool recompile) {
+    if (recompile)
+        run.commit({"Re-compile reset", compilation, "Error in updating Check Bit. "},
+                   [&] { return wf_update_checkbit(display, tyear); });
+    if (run.complete())
+        run.commit({"Key propagation", compilation, "Error in updating keys. "},
+                   [&] { return wf_update_keys(display, tyear); });
+    if (!run.complete()) run.stop();
+}
+
+/// The check bits are committed only together with the run record, so a year is never marked by a run that failed.
+void close_year(Run& run, Display& display, const std::string& tyear) {
+    if (run.complete()) {
+        run.attempt({"Compilation status", compilation, "Error in updating Check Bit. "}, [&] {
+            display.set_status("Modifying compilation status...");
+            return std::ranges::all_of(checked_tables, [&](const char* table) { return mark_compiled(table, tyear); });
+        });
+    }
+    const Phase enrolment{"Enrolment totals", compilation, "Error in updating enrolment. "};
+    if (!run.attempt(enrolment, [&] { return wf_update_enrolment(display, tyear); })) return;
+    if (!run.complete()) {
+        run.commit(enrolment, nothing_more);
+        return;
+    }
+    run.commit({"Run record", "Compilation Process Update Error"}, [&] {
+        display.set_status("Modifying process status...");
+        return write_run_record(Process::school, tyear);
+    });
+}
+
+void close_year_the_older_way(Run& run, const std::string& tyear) {
+    const auto totals = "District totals";
+    if (run.attempt({totals, "Error in updating Report By Mgt & Cat 1"},
+                    [&] { return total_each_management(tyear); }) &&
+        run.attempt({totals, "Error in updating Report By Mgt & Cat 2"}, [&] { return total_all_managements(tyear); }))
+        run.commit({totals, "Error in Commit"}, nothing_more);
+
+    for (int number = 3; const auto* table : checked_tables) {
+        if (!run.complete()) return;
+        run.attempt({"Compilation status", fmt::format("Error in updating {} Check Bit {}", table, number++)},
+                    [&] { return mark_compiled(table, tyear); });
+    }
+    run.commit({"Compilation status", "Error in Updating check bits"}, nothing_more);
+}
+
+}  // namespace
+
+bool school_road(Display& display, const std::string& tyear, bool recompile) {
+    constexpr auto title = "T A V O 2 0 0 1 - School reports compilation";
+    if (!confirmed_for_year(title, tyear)) return false;
+    display.clear();
+    Run run(display, title);
+    prepare_schools(run, display, tyear, recompile);
+
+    display.set_status("Compiling data for Year : " + tyear);
+    run.start_clock();
+    // Year codes sort as text, so "2010-11" follows "2001-02" without parsing.
+    if (tyear >= "2001-02")
+        run.commit({"Primary limit", compilation, "Error in updating primary limit. "}, recode_primary_limit);
+    run_steps(run, display, school_steps, tyear, Timing::timed);
+    run.commit({"District totals", "Error in Commit"}, [&] {
+        display.set_status("Aggregating values...");
+        return total_each_management(tyear) && total_all_managements(tyear);
+    });
+    close_year(run, display, tyear);
+
+    const auto subject = "Compilation for year '" + tyear + "'";
+    return run.finish(subject + " over in " + run.show_total_time() + ".", subject);
+}
+
+bool village_road(Display& display, const std::string& tyear) {
+    constexpr auto title = "T A V O 2 0 0 1 - Village reports compilation";
+    constexpr auto error_title = "T A V O 2 0 0 1 - Village data";
+    if (!runtime::question_box(title, "Are you sure to compile the data.", runtime::Answer::yes)) return false;
+    display.clear();
+    Run run(display, title);
+    display.set_status("Compiling village data for reports");
+    display.wf_settotal(100);
+
+    for (const auto& [function, caption] : village_steps) {
+        const bool done = run.attempt({caption, error_title}, [function = function] {
+            // The functions go on after a failure, and would wait for a lock once for each of their statements.
+            if (!runtime::tran_orcl().begin()) return false;
+            runtime::call<void()>(function);
+            return true;
+        });
+        display.add_step(caption + std::string(done ? "" : " (failed)"));
+        if (!done) {
+            run.stop();
+            break;
+        }
+        display.wf_updatedisplay(18);
+    }
+    run.commit({"Run record", error_title, "Compilation Process Status Error. "},
+               [&] { return write_run_record(Process::village, tyear); });
+    return run.finish("Compilation over in " + run.show_total_time() + ".",
+                      "The village tables are as they were. Compilation");
+}
+
+bool older_road(Display& display, const std::string& tyear) {
+    constexpr auto title = "T A V O - Report compilation";
+    if (!confirmed_for_year(title, tyear)) return false;
+    Run run(display, title);
+    display.set_status("Compiling data for Year : " + tyear);
+    if (!run.commit({"Classroom totals", title, "Error in updating Classrooms information.\n"},
+                    add_up_rooms_of_all_years))
+        run.stop();
+    run_steps(run, display, older_steps, tyear, Timing::untimed);
+    const auto total_time = run.show_total_time();
+    close_year_the_older_way(run, tyear);
+
+    const auto subject = "Compilation for Year '" + tyear + "'";
+    return run.finish(subject + " Over in " + total_time + ".", subject);
+}
+
+}  // namespace compile

@@ -1,0 +1,92 @@
+#include "compile/run.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+namespace compile {
+
+using runtime::tran_orcl;
+
+long milliseconds() {
+    using namespace std::chrono;
+    return duration_cast<std::chrono::milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string wf_function_time(long f_start_time, long f_end_time) {
+    const long tenths = (f_end_time - f_start_time + 50) / 100;
+    return fmt::format("{}.{}", tenths / 10, tenths % 10);
+}
+
+Run::Run(Display& display, std::string title) : display_(display), title_(std::move(title)) {
+    display_.set_running(true);
+}
+
+Run::~Run() {
+    tran_orcl().rollback();  // of use only when an exception ends the run
+    display_.set_running(false);
+}
+
+bool Run::attempt(const Phase& phase, const std::function<bool()>& work) {
+    if (stopped_) return false;
+    tran_orcl().forget_failure();
+    std::optional<std::string> error;
+    try {
+        const bool done = work();
+        if (const auto& failure = tran_orcl().first_failure(); failure || !done) error = failure ? failure->what() : "";
+    } catch (const runtime::Error& missing_function) {
+        error = missing_function.what();
+    }
+    if (error) {
+        tran_orcl().rollback();
+        runtime::message_box(phase.title, phase.text + *error);
+    }
+    return settle(!error, phase.name);
+}
+
+bool Run::commit(const Phase& phase, const std::function<bool()>& work) {
+    return attempt(phase, [&] { return work() && !tran_orcl().first_failure() && tran_orcl().commit(); });
+}
+
+bool Run::tabulate(const char* function, const std::string& step_name, const std::string& tyear) {
+    if (stopped_) return false;
+    tran_orcl().forget_failure();
+    try {
+        const auto* all_years = runtime::find<std::function<int()>>(function);
+        return settle((all_years ? (*all_years)() : runtime::call<int(const std::string&)>(function, tyear)) == 1,
+                      step_name);
+    } catch (const runtime::Error& missing_function) {
+        runtime::message_box(title_, missing_function.what());
+        stop();
+        return settle(false, step_name);
+    }
+}
+
+std::string Run::show_total_time() {
+    const auto text = "Total Time Elapsed : " + wf_function_time(start_time_, milliseconds()) + " Secs";
+    display_.set_status(text);
+    return text;
+}
+
+bool Run::finish(const std::string& over, const std::string& subject) {
+    busy_.reset();
+    if (complete()) {
+        runtime::message_box(title_, over);
+        return true;
+    }
+    display_.set_status("The compilation is incomplete.");
+    runtime::message_box(title_,
+                         fmt::format("{} is incomplete. These steps failed:\n{}{}", subject, fmt::join(failed_, "\n"),
+                                     stopped_ ? "\nThe steps after that were not run." : ""));
+    return false;
+}
+
+bool Run::settle(bool done, const std::string& name) {
+    if (done) return true;
+    failed_.push_back(name);
+    // Every later step would only fail in the same way.
+    if (const auto& failure = tran_orcl().first_failure(); failure && failure->code == sql::unavailable) stop();
+    return false;
+}
+
+}  // namespace compile

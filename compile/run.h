@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+
+#include "compile/roads.h"
+#include "platform/runtime/registry.h"
+#include "platform/runtime/user.h"
+
+namespace compile {
+
+long milliseconds();
+
+/// How a phase's failure is told: in a box, and by name at the end of the run.
+struct Phase {
+    std::string name;
+    std::string title;
+    std::string text = {};  ///< the database's own follows it
+};
+
+/// One run of a road. It keeps track of what has failed, and does no more once it has been stopped.
+class Run {
+public:
+    Run(Display& display, std::string title);
+    ~Run();
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    bool complete() const { return failed_.empty(); }
+    bool stopped() const { return stopped_; }
+    void stop() { stopped_ = true; }
+
+    /// When `work` fails, everything pending is rolled back and the phase's box is shown.
+    bool attempt(const Phase& phase, const std::function<bool()>& work);
+    /// The same, and commits.
+    bool commit(const Phase& phase, const std::function<bool()>& work);
+    /// Calls a school tabulation, which commits or reports by itself.
+    bool tabulate(const char* function, const std::string& step_name, const std::string& tyear);
+
+    void start_clock() { start_time_ = milliseconds(); }
+    /// Shows the time since the clock was started, and returns that text.
+    std::string show_total_time();
+    /// Shows the final box: `over` for a complete run, and otherwise what went wrong with `subject`.
+    bool finish(const std::string& over, const std::string& subject);
+
+private:
+    bool settle(bool done, const std::string& name);
+
+    Display& display_;
+    std::string title_;
+    std::optional<runtime::BusyPointer> busy_{std::in_place};
+    long start_time_ = milliseconds();
+    runtime::Names failed_;
+    bool stopped_ = false;
+};
+
+}  // namespace compile
