@@ -1,0 +1,107 @@
+#include <fmt/format.h>
+
+#include "reportcard/rcprint.h"
+
+namespace reportcard {
+namespace {
+
+using namespace report;
+using runtime::names;
+
+constexpr int left = 37, year_width = 278, cell = 345, right = left + year_width + 9 * cell, line = 80;
+
+/// The three counts of the current year are the only columns without a leading "c".
+std::string column_name(const std::string& figure, const std::string& suffix) {
+    return (figure.starts_with("tot") && suffix == "_cyr" ? "" : "c") + figure + suffix;
+}
+
+std::string figures_of_year(const char* year, const std::string& suffix) {
+    std::string figures;
+    const auto add = [&](const std::string& figure, const std::string& aggregate, const std::string& also = "") {
+        figures += fmt::format(",\n  {} FILTER (WHERE m.Ac_Year = {}{}) AS {}", aggregate, year, also,
+                               column_name(figure, suffix));
+    };
+    add("totblk", "COUNT(DISTINCT m.BlkCd)");
+    add("totclu", "COUNT(DISTINCT m.ClCode)");
+    add("totsch", "COUNT(DISTINCT m.SchCode)");
+    // Counted apart, since the join takes only the functioning schools.
+    figures +=
+        fmt::format(",\n  (SELECT COUNT(*) FROM Tavo2k_Master WHERE Ac_Year = {} AND COALESCE(SchStatus, 1) = 1) AS {}",
+                    year, column_name("schclosed", suffix));
+    add("classrooms", "SUM(COALESCE(m.ClRooms, 0))");
+    for (const auto* code : {"schcat", "schmgt"})
+        for (int k = 1; k <= 9; ++k)
+            add(fmt::format("{}_{}", code, k), "COUNT(DISTINCT m.SchCode)", fmt::format(" AND m.{} = {}", code, k));
+    for (const auto& [first, last] : {std::pair{1, 5}, {6, 8}})
+        for (const char sex : {'b', 'g'})
+            add(fmt::format("enr{}_{}tgo{}", sex, first, last),
+                "SUM(" + runtime::join(names(fmt::format("e.c{{{}..{}}}_{}", first, last, sex)), " + ") + ")");
+    return figures;
+}
+
+/// A grid with a line of captions and a line for each year. A column without a caption stays empty.
+void add_block(Band& band, const std::string& title, const Names& captions, const Names& figures) {
+    int y = band.height + line / 2;
+    if (!title.empty())
+        band.add(text(title, {left, std::exchange(y, y + line), right - left, line}, {.points = 9, .bold = true}));
+    const auto at = [&](std::size_t place, int row) {
+        return Rect{left + year_width + static_cast<int>(place) * cell + 14, y + row * line, cell - 28, line};
+    };
+    for (int row = 1; const auto& [year, suffix] : {std::pair{"CYear", "_cyr"}, {"PYear", "_pyr"}}) {
+        band.add(computed(argument(year), {left + 14, y + row * line, year_width - 28, line}, {.bold = true}));
+        for (std::size_t place = 0; place < figures.size(); ++place)
+            if (!figures[place].empty())
+                band.add(field(column_name(figures[place], suffix), at(place, row), {.align = Align::right}));
+        ++row;
+    }
+    for (std::size_t place = 0; place < captions.size(); ++place)
+        band.add(text(captions[place], at(place, 0), {.align = Align::right}));
+
+    for (int row = 0; row <= 3; ++row) band.add(rule_across(y + row * line, left, right));
+    band.add(rule_down(left, y, y + 3 * line));
+    for (int x = left + year_width; x <= right; x += cell) band.add(rule_down(x, y, y + 3 * line));
+    band.height = y + 3 * line + 4;
+}
+
+Band detail() {
+    Band band;
+    add_block(band, "", {"Total Blocks", "Total Clusters", "", "Total Schools", "Closed Schools", "Classrooms"},
+              {"totblk", "totclu", "", "totsch", "schclosed", "classrooms"});
+    add_block(band, "Total Schools by School Category",
+              {"Primary only", "Pr. with Up. Pri", "Pr + U Pri/Sec", "Upper Pri. only", "U Pri+Sec.h.sec",
+               "Secondary only", "Sec.+ hr.sec.", "Hr. Sec. only", "No Response"},
+              names("schcat_{1..9}"));
+    add_block(band, "Total Schools by School Management",
+              {"Dept. of Edu.", "Tribal/Social", "Local Body", "Pvt. Aided", "Pvt. Unaided", "Others", "Central Govt.",
+               "Unrecognised", "No Response"},
+              names("schmgt_{1..9}"));
+    add_block(band, "Total Enrolment", {"Boys (1 - 5)", "Girls (1 - 5)", "Boys (6 - 8)", "Girls (6 - 8)"},
+              names("enr{b,g}_1tgo5 enr{b,g}_6tgo8"));
+    return band;
+}
+
+}  // namespace
+
+Definition dw_drc2010() {
+    return {
+        .title = "District report card",
+        .arguments = {{"CYear"}, {"PYear"}},
+        .query = "SELECT DistName AS tavo2k_district_distname" + figures_of_year("$1", "_cyr") +
+                 figures_of_year("$2", "_pyr") +
+                 "\nFROM Tavo2k_District, Tavo2k_Master m, Tavo2k_V_Enrolment09_Total e"
+                 "\nWHERE e.SchCode = m.SchCode AND e.Ac_Year = m.Ac_Year AND COALESCE(m.SchStatus, 1) = 0"
+                 "\nGROUP BY DistName",
+        .header = {240,
+                   {
+                       text("DISTRICT REPORT CARD", {left, 0, right - left, 110}, {14, true, Align::centre}),
+                       text("District :", {left, 140, 240, line}, {.points = 9}),
+                       field("tavo2k_district_distname", {left + 240, 140, 1800, line}, {9, true}),
+                       text("Academic Year :", {2640, 140, 500, line}, {9, false, Align::right}),
+                       computed(argument("CYear"), {3160, 140, right - 3160, line}, {9, true, Align::right}),
+                       rule_across(230, left, right),
+                   }},
+        .details = {detail()},
+    };
+}
+
+}  // namespace reportcard
