@@ -1,0 +1,145 @@
+#include "host/admin/commands.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <iostream>
+#include <regex>
+
+#include "compile/roads.h"
+#include "compile/schema/schema.h"
+#include "host/libraries.h"
+#include "platform/report/files.h"
+#include "platform/runtime/registry.h"
+#include "platform/runtime/user.h"
+
+namespace admin {
+namespace {
+
+using runtime::Answer;
+using runtime::Error;
+using runtime::tran_orcl;
+
+/// Writes boxes to standard error, and gives every question the same answer.
+class Terminal final : public runtime::User {
+public:
+    explicit Terminal(Answer answer) : answer_(answer) {}
+
+    Answer show(const runtime::Box& box) override {
+        std::cerr << box.title << ": " << box.text;
+        if (box.is_question) std::cerr << (answer_ == Answer::yes ? " Yes" : " No");
+        std::cerr << '\n';
+        return answer_;
+    }
+
+private:
+    Answer answer_;
+};
+
+class PrintedSteps final : public compile::Display {
+    void set_status(const std::string&) override {}
+    void add_step(const std::string& line) override { std::cout << line << std::endl; }
+};
+
+void require(bool done) {
+    if (!done) throw Error(tran_orcl().SQLErrText);
+}
+
+void require_year_code(const std::string& year) {
+    if (!std::regex_match(year, std::regex(R"(\d{4}-\d{2})")))
+        throw Error("An academic year is written like 2010-11, not \"" + year + "\".");
+}
+
+/// For functions that test none of their statements.
+void commit_unless_failed(const std::function<void()>& work) {
+    tran_orcl().forget_failure();
+    work();
+    if (const auto& failure = tran_orcl().first_failure()) throw Error(failure->what());
+    require(tran_orcl().commit());
+}
+
+/// A school report card takes its captions from the settings of its year, as it does in the window.
+void caption_if_card(const std::string& definition, report::Report& report) {
+    const auto name = runtime::lower(definition);
+    if (!name.starts_with("dw_rpt_schrepcrd_")) return;
+    const auto year = std::get<sql::Value>(report.arguments().back()).text();
+    runtime::call<void(report::Report&, const std::string&, const std::string&)>("f_caption_card", report, name, year);
+}
+
+report::Definition definition_or_list(const std::string& name) {
+    if (runtime::find<report::DefinitionMaker>(name)) return report::definition_named(name);
+    throw Error("There is no report \"" + name + "\". These are: " + runtime::join(report::definition_names()) + ".");
+}
+
+}  // namespace
+
+bool init() {
+    require(compile::create_schema(tran_orcl()) && tran_orcl().commit());
+    return create_views();
+}
+
+bool fill_with_sample(const sample::Size& size) {
+    auto& tran = tran_orcl();
+    require(compile::create_schema(tran));
+    if (tran.select("SELECT 1 FROM Tavo2k_Master UNION ALL SELECT 1 FROM Tavo2k_School LIMIT 1"))
+        throw Error("The database already holds schools; nothing was changed.");
+    sample::write_district(tran, size);
+    require(tran.commit() && tran.execute_immediate("ANALYZE"));
+    return create_views();
+}
+
+bool create_views() {
+    const Terminal terminal(Answer::no);
+    runtime::load_library("tavo2rfn");
+    commit_unless_failed([] {
+        runtime::call<void()>("f_create_views2009");
+        runtime::call<void()>("f_create_views_enrolage");
+    });
+    return true;
+}
+
+bool call(const std::string& function, const std::string& year) {
+    const Terminal terminal(Answer::no);  // never go on with a row missing
+    host::load_libraries();
+    if (const auto* of_one_year = runtime::find<std::function<int(const std::string&)>>(function)) {
+        require_year_code(year);
+        return (*of_one_year)(year) == 1;
+    }
+    if (!year.empty()) require_year_code(year);
+    if (const auto* of_all_years = runtime::find<std::function<int()>>(function)) return (*of_all_years)() == 1;
+    commit_unless_failed([&] { runtime::call<void()>(function); });
+    return true;
+}
+
+bool compile_year(bool schools, const std::string& year, bool recompile) {
+    require_year_code(year);
+    require(compile::has_schema(tran_orcl()));
+    const auto school = tran_orcl().rows("SELECT 1 FROM Tavo2k_Master WHERE Ac_Year = $1 LIMIT 1", {year});
+    require(school.has_value());
+    if (school->empty()) throw Error("The year " + year + " has no schools.");
+
+    const Terminal terminal(Answer::yes);
+    PrintedSteps steps;
+    runtime::load_library(schools ? "tavo2rfn" : "vilrfn");
+    return schools ? compile::school_road(steps, year, recompile) : compile::village_road(steps, year);
+}
+
+bool write_report(const std::string& definition, const runtime::Names& arguments, const std::string& file) {
+    const auto type = report::file_type_of(file);
+    host::load_libraries();
+    report::Report report(definition_or_list(definition));
+    if (report.retrieve(tran_orcl(), report::parse_arguments(report.definition(), arguments)) == 0)
+        std::cerr << "The report has no rows.\n";
+    caption_if_card(definition, report);
+
+    // Fonts need an application object, but no display.
+    char name[] = "tavo-admin", option[] = "-platform", platform[] = "offscreen";
+    char* argv[] = {name, option, platform, nullptr};
+    int argc = 3;
+    QLoggingCategory::setFilterRules("default.warning=false");  // Qt remarks on each font that has no Hindi
+    std::optional<QGuiApplication> fonts;
+    if (type == report::FileType::pdf) fonts.emplace(argc, argv);
+    report::save(report, file, type);
+    return true;
+}
+
+}  // namespace admin

@@ -1,0 +1,113 @@
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <iostream>
+
+#include "host/admin/commands.h"
+#include "platform/runtime/registry.h"
+
+namespace {
+
+using IfMissing = sql::Transaction::IfMissing;
+
+enum ExitCode { success = 0, failure = 1, wrong_usage = 2 };
+
+/// What the command line asks for.
+class Request {
+public:
+    Request() {
+        app_.require_subcommand(1);
+        app_.footer("DB is the path of a database file, or a postgresql:// address.");
+        add("init", "Create the tables, views and standard codes; safe to repeat", admin::init, IfMissing::create);
+        add_sample();
+        add("views", "Create or replace the reporting views", admin::create_views);
+        add_call();
+        add_compile();
+        add_report();
+    }
+
+    int run(int argc, char** argv) {
+        try {
+            app_.parse(argc, argv);
+        } catch (const CLI::ParseError& error) {
+            return app_.exit(error) == 0 ? success : wrong_usage;
+        }
+        sql::Transaction tran_orcl;
+        runtime::define("tran_orcl", &tran_orcl);
+        tran_orcl.set_login(database_, "", "");
+        if (!tran_orcl.connect(if_missing_)) throw runtime::Error(tran_orcl.SQLErrText);
+        return command_() ? success : failure;
+    }
+
+private:
+    CLI::App& add(const char* name, const char* description, const std::function<bool()>& command,
+                  IfMissing if_missing = IfMissing::refuse) {
+        auto& added = *app_.add_subcommand(name, description);
+        added.add_option("DB", database_)->required();
+        added.preparse_callback([=, this](std::size_t) {
+            command_ = command;
+            if_missing_ = if_missing;
+        });
+        return added;
+    }
+
+    void add_sample() {
+        auto& command = add(
+            "sample", "Do what init does, and write a made-up district",
+            [this] { return admin::fill_with_sample(size_); }, IfMissing::create);
+        command.add_option("--schools", size_.schools)->check(CLI::NonNegativeNumber)->capture_default_str();
+        command.add_option("--blocks", size_.blocks)->check(CLI::Range(1, 99))->capture_default_str();
+        command.add_option("--years", size_.years)->check(CLI::Range(1, 50))->capture_default_str();
+        command.add_option("--seed", size_.seed)->capture_default_str();
+        command.callback([this] {
+            if (size_.schools > size_.blocks * sample::most_schools_in_a_block)
+                throw CLI::ValidationError("--schools", "so many need more blocks");
+        });
+    }
+
+    void add_call() {
+        auto& command = add("call", "Call a global function by its name", [this] { return admin::call(name_, year_); });
+        command.add_option("FUNCTION", name_)->required();
+        command.add_option("YEAR", year_);
+    }
+
+    void add_compile() {
+        auto& command = add("compile", "Compile the school or the village data",
+                            [this] { return admin::compile_year(name_ == "school", year_, recompile_); });
+        command.add_option("LEVEL", name_)->required()->check(CLI::IsMember({"school", "village"}));
+        command.add_option("YEAR", year_)->required();
+        command.add_flag("--recompile", recompile_, "Treat every school of the year as changed");
+        command.callback([this] {
+            if (recompile_ && name_ != "school") throw CLI::ValidationError("--recompile", "is for school data only");
+        });
+    }
+
+    void add_report() {
+        auto& command = add("report", "Write a report to a .pdf, .psr, .csv or .xlsx file",
+                            [this] { return admin::write_report(name_, arguments_, file_); });
+        command.add_option("DEFINITION", name_)->required();
+        command.add_option("ARGUMENT", arguments_,
+                           "In the definition's order; a list has commas; an empty one is null");
+        command.add_option("--out", file_)->required();
+    }
+
+    CLI::App app_{"Looks after a Tavo database without a display.", "tavo-admin"};
+    std::function<bool()> command_;
+    IfMissing if_missing_ = IfMissing::refuse;
+    std::string database_, name_, year_, file_;
+    runtime::Names arguments_;
+    sample::Size size_;
+    bool recompile_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the file-size limit is to fail like one on a full disk
+    try {
+        return Request().run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "tavo-admin: " << error.what() << '\n';
+        return failure;
+    }
+}

@@ -1,0 +1,80 @@
+#include "host/app/row_dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+
+namespace host {
+namespace {
+
+/// A small form whose first line chooses one of the report's columns.
+class ColumnDialog final : public QDialog {
+public:
+    ColumnDialog(QWidget& parent, const char* title, const report::Report& shown) : QDialog(&parent) {
+        setWindowTitle(title);
+        columns = add("&Column", "ddlb_column", new QComboBox);
+        for (const auto& [column, heading] : shown.definition().headings)
+            columns->addItem(heading.c_str(), column.c_str());
+        if (columns->count() > 0) return;
+        for (const auto& column : shown.columns()) columns->addItem(column.c_str(), column.c_str());
+    }
+
+    template <class Field>
+    Field* add(const char* caption, const char* name, Field* field) {
+        field->setObjectName(name);
+        form_->addRow(caption, field);
+        return field;
+    }
+
+    bool ask() {
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        form_->addRow(buttons);
+        return exec() == Accepted;
+    }
+
+    std::string column() const { return columns->currentData().toString().toStdString(); }
+
+    QComboBox* columns;
+
+private:
+    QFormLayout* form_ = new QFormLayout(this);
+};
+
+}  // namespace
+
+void ask_sort(QWidget& parent, report::Report& shown) {
+    ColumnDialog dialog(parent, "Sort", shown);
+    const auto* descending = dialog.add("", "cbx_descending", new QCheckBox("&Descending"));
+    if (!dialog.ask()) return;
+
+    // A report that has groups keeps them whole, or their totals would no longer be what they say.
+    std::vector<report::SortKey> keys{{dialog.column(), descending->isChecked()}};
+    if (const auto& group = shown.definition().group_by; !group.empty() && group != dialog.column())
+        keys.insert(keys.begin(), {group});
+    shown.set_sort(keys);
+}
+
+void ask_filter(QWidget& parent, report::Report& shown) {
+    ColumnDialog dialog(parent, "Filter", shown);
+    dialog.columns->insertItem(0, "(show all rows)");
+    auto* comparison = dialog.add("Co&mparison", "ddlb_comparison", new QComboBox);
+    for (const auto* sign : report::Filter::signs) comparison->addItem(sign);
+    auto* value = dialog.add("&Value", "sle_value", new QLineEdit);
+    if (const auto& filter = shown.filter()) {
+        dialog.columns->setCurrentIndex(dialog.columns->findData(filter->column.c_str()));
+        comparison->setCurrentIndex(static_cast<int>(filter->comparison));
+        value->setText(QString::fromStdString(filter->value));
+    }
+    if (!dialog.ask()) return;
+
+    if (dialog.column().empty()) return shown.set_filter({});
+    shown.set_filter({{dialog.column(), static_cast<report::Filter::Comparison>(comparison->currentIndex()),
+                       value->text().trimmed().toStdString()}});
+}
+
+}  // namespace host

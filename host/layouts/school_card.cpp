@@ -1,0 +1,388 @@
+#include "host/layouts/card_queries.h"
+#include "host/layouts/card_words.h"
+#include "host/layouts/house_style.h"
+
+namespace layouts {
+namespace {
+
+using namespace report;
+using runtime::names;
+
+constexpr int right = Paper().body_width() - left;
+constexpr int line = 70;
+constexpr Style caption_style{.colour = dark_grey};
+
+/// The sum of some columns. A missing one adds nothing; when all are missing, so is the sum.
+Formula total(const std::string& columns) {
+    return [parts = names(columns)](const Scope& row) {
+        Value sum;
+        for (const auto& part : parts)
+            if (const auto value = row[part]; !value.is_null()) sum = sum.integer() + value.integer();
+        return sum;
+    };
+}
+
+Value media_of_instruction(const Scope& row) {
+    Names given;
+    for (const auto* column : {"medinstr1", "medinstr2", "medinstr3", "medinstr4"})
+        if (!row[column].is_null()) given.push_back(row[column].text());
+    return runtime::join(given);
+}
+
+/// A caption with its answer beside it.
+struct Item {
+    std::string caption;
+    Formula value;
+    CodeTable codes = {};
+    Format format = Format::general;
+};
+
+/// Figures under headings that span two or three columns: boys, girls, and perhaps both.
+struct Grid {
+    struct Span {
+        std::string heading;
+        bool with_both = false;
+    };
+    struct Row {
+        std::string caption;
+        /// Is given the number of the span, and "b", "g" or "{b,g}".
+        std::function<Formula(int span, const std::string& sex)> figure;
+        bool bold = false;
+        Format format = Format::thousands;
+    };
+
+    std::vector<Span> spans;
+    std::vector<Row> rows;
+};
+
+/// Fills a page from top to bottom.
+class Sheet {
+public:
+    explicit Sheet(Language language) : language_(language) {}
+
+    std::string say(std::string_view english) const { return in_language(language_, english); }
+
+    void section(const std::string& title) {
+        band_.height += line / 3;
+        band_.add(text("", {left, band_.height, right - left, line}, {.background = pale_blue}));
+        band_.add(
+            text(title, inside(left, band_.height, right - left, line), {.points = 9, .bold = true, .colour = navy}));
+        band_.height += line + 6;
+    }
+
+    void items(int across, const std::vector<Item>& items) {
+        std::vector<std::pair<Object, Object>> pairs;
+        for (const auto& item : items)
+            pairs.emplace_back(text(say(item.caption), {}),
+                               computed(item.value, {}).coded(item.codes).formatted(item.format));
+        place(across, std::move(pairs));
+    }
+
+    /// Gives each caption and answer its place and its style.
+    void place(int across, std::vector<std::pair<Object, Object>> pairs, int caption_width = 600) {
+        const int width = (right - left) / across;
+        for (int number = 0; auto& [caption, answer] : pairs) {
+            const int x = left + number % across * width;
+            const int y = band_.height + number++ / across * line;
+            caption.shape = {false, inside(x, y, caption_width, line), caption_style};
+            answer.shape = {false, inside(x + caption_width, y, width - caption_width, line), {.bold = across > 1}};
+            band_.add(std::move(caption));
+            band_.add(std::move(answer));
+        }
+        band_.height += (static_cast<int>(pairs.size()) + across - 1) / across * line;
+    }
+
+    void grid(const Grid& grid) {
+        constexpr int caption_width = 560;
+        int columns = 0;
+        for (const auto& span : grid.spans) columns += span.with_both ? 3 : 2;
+        const int cell = (right - left - caption_width) / columns;
+        const int top = band_.height + 6;
+        const int bottom = top + (2 + static_cast<int>(grid.rows.size())) * line;
+
+        int x = right - columns * cell;
+        for (int number = 0; const auto& span : grid.spans) {
+            band_.add(rule_down(x, top, bottom));
+            band_.add(text(span.heading, inside(x, top, (span.with_both ? 3 : 2) * cell, line),
+                           {.bold = true, .align = Align::centre}));
+            grid_column(grid, number, "Boys", "b", {std::exchange(x, x + cell), top + line, cell, line});
+            grid_column(grid, number, "Girls", "g", {std::exchange(x, x + cell), top + line, cell, line});
+            if (span.with_both)
+                grid_column(grid, number, "Both", "{b,g}", {std::exchange(x, x + cell), top + line, cell, line});
+            ++number;
+        }
+        for (int y = top + 2 * line; const auto& row : grid.rows) {
+            band_.add(text(row.caption, inside(left, y, caption_width, line), {.bold = row.bold}));
+            if (row.bold || &row == &grid.rows.front()) band_.add(rule_across(y, left, right));
+            y += line;
+        }
+        for (const int y : {top, bottom}) band_.add(rule_across(y, left, right));
+        for (const int edge : {left, right}) band_.add(rule_down(edge, top, bottom));
+        band_.height = bottom + 6;
+    }
+
+    Band finish(std::string name) && {
+        band_.name = std::move(name);
+        band_.starts_page = true;
+        return std::move(band_);
+    }
+
+private:
+    void grid_column(const Grid& grid, int span, const char* heading, const std::string& sex, Rect cell) {
+        auto at = inside(cell.x, cell.y, cell.width, cell.height);
+        band_.add(text(say(heading), at, {.align = Align::right, .colour = dark_grey}));
+        for (const auto& row : grid.rows) {
+            at.y += line;
+            band_.add(
+                computed(row.figure(span, sex), at, {.bold = row.bold, .align = Align::right}).formatted(row.format));
+        }
+    }
+
+    Language language_;
+    Band band_;
+};
+
+/// The one description from which all six layouts come.
+class Card {
+public:
+    Card(CardFormat format, Language language) : format_(format), language_(language) {}
+
+    Band header() const {
+        const auto district = [word = say("District")](const Scope& row) {
+            return Value(word + ": " + row["distname"].text());
+        };
+        const auto year = [word = say("Academic year")](const Scope& row) {
+            return Value(word + ": " + row.argument("TYear").text());
+        };
+        constexpr Style white{.points = 9, .align = Align::right, .colour = colour::white};
+        return {176,
+                {text("", {left, 0, right - left, 172}, {.background = navy}),
+                 text(say("School Report Card"), {left + 40, 0, 1600, 172},
+                      {.points = 17, .bold = true, .colour = colour::white}),
+                 computed(district, {1700, 14, right - 1740, line}, white),
+                 computed(year, {1700, 88, right - 1740, line}, white)}};
+    }
+
+    Band footer() const {
+        return {line,
+                {field("schcode", inside(left, 10, 600, 60), {.points = 7, .colour = dark_grey}),
+                 page_number(say("Page"), inside(right - 800, 10, 800, 60))}};
+    }
+
+    Band main_sheet() const {
+        Sheet sheet(language_);
+        identification(sheet);
+        particulars(sheet);
+        facilities(sheet);
+        teachers(sheet);
+        enrolment(sheet);
+        indicators(sheet);
+        supplementary(sheet);
+        return std::move(sheet).finish("main_sheet");
+    }
+
+    Band detail_sheet() const {
+        Sheet sheet(language_);
+        sheet.section(say("Detail sheet"));
+        sheet.items(2, {{"School code", column("schcode")}, {"School name", column("schname")}});
+        repeaters(sheet);
+        if (format_ == CardFormat::older) {
+            incentives(sheet, 1, 8);
+        } else {
+            incentives(sheet, 1, 5);
+            incentives(sheet, 6, 8);
+        }
+        examinations(sheet);
+        return std::move(sheet).finish("detail_sheet");
+    }
+
+private:
+    std::string say(std::string_view english) const { return in_language(language_, english); }
+    std::string all_classes() const { return fmt::format("{{1..{}}}", highest_class(format_)); }
+    std::string for_classes(const char* title, int first, int last) const {
+        return fmt::format("{} ({} {} - {})", say(title), say("Classes"), first, last);
+    }
+
+    Item coded(const char* caption, const char* name, std::initializer_list<const char*> captions_from_1) const {
+        CodeTable codes{{9, say("No response")}};
+        for (int code = 1; const auto* words : captions_from_1) codes[code++] = say(words);
+        return {caption, column(name), codes};
+    }
+    Item yes_or_no(const char* caption, const char* name) const { return coded(caption, name, {"Yes", "No"}); }
+
+    /// A line for each class and one for them all; `stems` are the names' beginnings for each span.
+    std::vector<Grid::Row> by_class(const Names& stems) const {
+        const auto of = [&](const std::string& classes) {
+            return [=](int span, const std::string& sex) { return total(stems[span] + "_" + classes + sex); };
+        };
+        std::vector<Grid::Row> rows;
+        for (const auto& grade : names(all_classes())) rows.push_back({say("Class") + " " + grade, of(grade)});
+        rows.push_back({say("Total"), of(all_classes()), true});
+        return rows;
+    }
+
+    void identification(Sheet& sheet) const {
+        sheet.section(say("Identification"));
+        sheet.items(2, {{"School code", column("schcode")},
+                        {"School name", column("schname")},
+                        {"Block", column("blkname")},
+                        {"Cluster", column("cl_name")},
+                        {"Village", column("vilname")},
+                        {"Panchayat", column("pnchname")}});
+    }
+
+    void particulars(Sheet& sheet) const {
+        sheet.section(say("Particulars"));
+        sheet.items(2, {{"Management", column("schmgt")},
+                        {"Category", column("schcat")},
+                        {"Medium of instruction", media_of_instruction},
+                        {"Residential type", column("resitype")}});
+        sheet.items(3, {{"Status", column("schstatus"), {{0, say("Functioning")}, {1, say("Closed")}}},
+                        coded("Area", "rururb", {"Rural", "Urban"}),
+                        coded("School type", "schtype", {"Boys only", "Girls only", "Co-educational"}),
+                        {"Lowest class", column("lowclass")},
+                        {"Highest class", column("highclass")},
+                        {"Established", column("yearestd")},
+                        yes_or_no("Pre-primary section", "ppsection"),
+                        yes_or_no("Residential", "schresi"),
+                        yes_or_no("Shift school", "shiftsch"),
+                        {"Working days", column("workdays")},
+                        {"Inspections", column("noinspect")},
+                        {"Cluster centre visits", column("visitscrc")}});
+    }
+
+    void facilities(Sheet& sheet) const {
+        sheet.section(say("Building and facilities"));
+        sheet.items(2, {{"Building", column("bldstatus")}, {"Boundary wall", column("boundwall")}});
+        sheet.items(3, {{"Classrooms", column("clrooms")},
+                        {"Other rooms", column("othroom")},
+                        {"Drinking water", column("water")},
+                        {"Classrooms in good repair", column("clgood")},
+                        {"Needing minor repair", column("clminor")},
+                        {"Needing major repair", column("clmajor")},
+                        yes_or_no("Common toilet", "toiletc"),
+                        yes_or_no("Girls' toilet", "toiletg"),
+                        yes_or_no("Electricity", "electricyn"),
+                        yes_or_no("Playground", "pground"),
+                        yes_or_no("Ramps", "rampsyn"),
+                        yes_or_no("Medical check-up", "medcheck"),
+                        yes_or_no("Book bank", "bookbank"),
+                        {"Library books", column("numbkinlib")},
+                        {"Computers", column("totcomp")}});
+    }
+
+    void teachers(Sheet& sheet) const {
+        sheet.section(say("Teachers"));
+        sheet.items(3, {{"Men", column("tchm")},
+                        {"Women", column("tchf")},
+                        {"All teachers", total("tch{m,f,nr}")},
+                        {"Posts sanctioned", column("tchsanct")},
+                        {"Regular teachers", column("tchposn")},
+                        {"Para-teachers", column("paraposn")}});
+    }
+
+    void enrolment(Sheet& sheet) const {
+        sheet.section(say("Enrolment"));
+        sheet.grid({{{say("General")},
+                     {say("Scheduled castes")},
+                     {say("Scheduled tribes")},
+                     {say("Backward classes")},
+                     {say("All pupils"), true}},
+                    by_class({"gen", "sc", "st", "obc", "{gen,sc,st,obc}"})});
+    }
+
+    void indicators(Sheet& sheet) const {
+        const auto of = [&](const std::string& stem, const char* sex = "{b,g}") {
+            return total(stem + "_" + all_classes() + sex);
+        };
+        const auto indicator = [](const char* caption, Formula value) {
+            return Item{caption, std::move(value), {}, Format::two_decimals};
+        };
+        const auto pupils = of("{gen,sc,st,obc}");
+        sheet.section(for_classes("Indicators", 1, highest_class(format_)));
+        sheet.items(3, {indicator("Pupils per teacher", ratio(pupils, total("tch{m,f,nr}"))),
+                        indicator("Pupils per classroom", ratio(pupils, column("clrooms"))),
+                        indicator("Girls, %", ratio(of("{gen,sc,st,obc}", "g"), pupils, 100)),
+                        indicator("Scheduled castes, %", ratio(of("sc"), pupils, 100)),
+                        indicator("Scheduled tribes, %", ratio(of("st"), pupils, 100)),
+                        indicator("Repeaters, %", ratio(of("rep"), pupils, 100))});
+    }
+
+    /// Last on its page, where the places that are not in use leave no gap when they are hidden.
+    void supplementary(Sheet& sheet) const {
+        std::vector<std::pair<Object, Object>> lists, variables;
+        for (const auto& [caption, name] :
+             {std::pair{"Building", "t_bldstatus"}, {"Drinking water", "t_water"}, {"Boundary wall", "t_bndrywall"}})
+            lists.emplace_back(text(say("State codes") + ": " + say(caption), {}), text("-", {}).named(name));
+        for (const auto& number : names("{1..10}"))
+            variables.emplace_back(text(say("Variable") + " " + number, {}).named("t" + number),
+                                   field("eqp" + number, {}));
+        sheet.section(say("Further building and equipment questions"));
+        sheet.place(1, std::move(lists), 700);
+        sheet.place(3, std::move(variables));
+    }
+
+    void repeaters(Sheet& sheet) const {
+        sheet.section(say("Repeaters and children with special needs"));
+        sheet.grid({{{say("Repeaters"), true}, {say("Children with special needs"), true}}, by_class({"rep", "cwsn"})});
+    }
+
+    void incentives(Sheet& sheet, int first_class, int last_class) const {
+        const bool older = format_ == CardFormat::older;
+        Grid grid{{{say(older ? "All pupils" : "General")},
+                   {say("Scheduled castes")},
+                   {say("Scheduled tribes")},
+                   {say("Backward classes")}}};
+        if (!older) grid.spans.push_back({say("Minorities")});
+        const auto groups = names(older ? "all sc st obc" : "gen sc st obc min");
+        for (int kind = 1;
+             const auto* caption : {"Text books", "Stationery", "Uniform", "Attendance", "Mid-day meal"}) {
+            if (older && kind == 5) break;
+            grid.rows.push_back({say(caption), [=](int span, const std::string& sex) {
+                                     return column(fmt::format("inc{}_{}_{}_{}", last_class, kind, groups[span], sex));
+                                 }});
+            ++kind;
+        }
+        sheet.section(for_classes("Pupils given incentives", first_class, last_class));
+        sheet.grid(grid);
+    }
+
+    void examinations(Sheet& sheet) const {
+        const Names classes{"5", format_ == CardFormat::older ? "7" : "8"};
+        const auto figure = [&](int item) {
+            return [=](int span, const std::string& sex) {
+                return total(fmt::format("exam{}_{}{}", item, classes[span], sex));
+            };
+        };
+        const auto pass_rate = [&](int span, const std::string& sex) {
+            return ratio(figure(3)(span, sex), figure(2)(span, sex), 100);
+        };
+        sheet.section(say("Examination results"));
+        sheet.grid({{{say("Class") + " " + classes[0], true}, {say("Class") + " " + classes[1], true}},
+                    {{say("Enrolled"), figure(1)},
+                     {say("Appeared"), figure(2)},
+                     {say("Passed"), figure(3)},
+                     {say("Passed with over 60 %"), figure(4)},
+                     {say("Pass rate, %"), pass_rate, true, Format::two_decimals}}});
+    }
+
+    CardFormat format_;
+    Language language_;
+};
+
+}  // namespace
+
+Definition school_card(CardFormat format, Language language) {
+    const Card card(format, language);
+    return {
+        .title = "School report cards",
+        .arguments = {{"TSchCds", Parameter::Type::codes}, {"TYear"}},
+        .query = card_query(language),
+        .side_queries = card_side_queries(format),
+        .header = card.header(),
+        .details = {card.main_sheet(), card.detail_sheet()},
+        .footer = card.footer(),
+    };
+}
+
+}  // namespace layouts

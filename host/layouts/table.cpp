@@ -1,0 +1,140 @@
+#include "host/layouts/table.h"
+
+#include <algorithm>
+
+#include "host/layouts/house_style.h"
+
+namespace layouts {
+namespace {
+
+using namespace report;
+
+constexpr int line = 66;
+constexpr int table_top = 250;
+constexpr int heading_height = 180;
+constexpr int narrowest_figure = 250;
+
+std::string shown_column(const Key& key) {
+    return key.caption.empty() ? key.column : key.column + "_desc";
+}
+
+void add_column(Definition& definition, const std::string& heading, Object cell, int x, int width) {
+    const Style style{.bold = true, .align = cell.shape.style.align, .wraps = true};
+    definition.header.add(text(heading, inside(x, table_top + 4, width, heading_height - 8), style));
+    definition.header.add(rule_down(x, table_top, table_top + heading_height));
+    definition.headings.emplace_back(cell.name, heading);
+    cell.shape.at = inside(x, 0, width, line);
+    definition.details.front().add(std::move(cell));
+    definition.details.front().add(rule_down(x, 0, line));
+}
+
+Definition ruled_table(const std::string& title, const std::vector<Key>& keys, const Figures& figures) {
+    int key_width = 0;
+    for (const auto& key : keys) key_width += key.width;
+    const int count = static_cast<int>(figures.size());
+
+    Definition definition{
+        .title = title, .header = {table_top + heading_height}, .details = {{line}}, .footer = {line + 10}};
+    definition.paper.landscape = key_width + count * narrowest_figure > Paper().body_width() - 2 * left;
+    const int room = definition.paper.body_width() - 2 * left;
+    const int figure_width = count > 0 ? std::min((room - key_width) / count, 700) : 0;
+    const int right = left + key_width + count * figure_width;
+
+    definition.header.add(text(title, {left, 0, room, 110}, {.points = 13, .bold = true, .colour = navy}));
+    definition.header.add(text("", {left, table_top, right - left, heading_height}, {.background = pale_blue}));
+    int x = left;
+    for (const auto& key : keys)
+        add_column(definition, key.heading, field(shown_column(key), {}).coded(key.codes),
+                   std::exchange(x, x + key.width), key.width);
+    for (const auto& figure : figures)
+        add_column(definition, figure.heading,
+                   field(figure.column, {}, {.align = Align::right}).formatted(Format::thousands),
+                   std::exchange(x, x + figure_width), figure_width);
+
+    definition.header.add(rule_down(right, table_top, table_top + heading_height));
+    for (const int y : {table_top, table_top + heading_height}) definition.header.add(rule_across(y, left, right));
+    definition.details.front().add(rule_down(right, 0, line));
+    definition.details.front().add(rule_across(line, left, right));
+    definition.footer.add(page_number("Page", {left + room - 400, 10, 400, line}));
+    return definition;
+}
+
+std::string query_of(const ResultTable& table) {
+    const bool one_year = table.years == Years::one;
+    const auto block = fmt::format("COALESCE({}, '00')", one_year ? "$2" : "$1");
+    Names groups{"Ac_Year"};
+    Names columns{"(SELECT MIN(DistName) FROM Tavo2k_District) AS distname", block + " AS blkcd",
+                  fmt::format("COALESCE((SELECT BlkName FROM Tavo2k_Block WHERE BlkCd = {0}), NULLIF({0}, '00'), 'All "
+                              "blocks') AS blkname",
+                              block),
+                  "Ac_Year"};
+    for (const auto& key : table.keys) {
+        if (key.column == "ac_year") continue;
+        groups.push_back("t." + key.column);
+        columns.push_back("t." + key.column);
+        if (!key.caption.empty()) columns.push_back(key.caption + " AS " + shown_column(key));
+    }
+    for (const auto& figure : table.figures)
+        columns.push_back(fmt::format("SUM({}) AS {}", figure.expression, figure.column));
+
+    const auto blocks = table.district == DistrictRows::stored ? "t.BlkCd = " + block : block + " IN ('00', t.BlkCd)";
+    return fmt::format("SELECT {}\nFROM {} t\nWHERE {}{} AND {}\nGROUP BY {}\nORDER BY {}",
+                       runtime::join(columns, ",\n  "), table.source, one_year ? "Ac_Year = $1 AND " : "", blocks,
+                       table.rows, runtime::join(groups), runtime::join(groups, ", ", "{0} NULLS LAST"));
+}
+
+}  // namespace
+
+Figures figures(std::string_view columns, const Names& headings) {
+    Figures paired;
+    for (const auto& column : runtime::names(columns)) paired.push_back({column, headings.at(paired.size())});
+    return paired;
+}
+
+CodeTable counting_from(int first, const Names& captions) {
+    CodeTable codes;
+    for (const auto& caption : captions) codes[first++] = caption;
+    return codes;
+}
+
+Key looked_up(const std::string& column, const std::string& heading, const std::string& lookup,
+              const std::string& code) {
+    return {column,
+            heading,
+            {},
+            fmt::format("COALESCE((SELECT {0}_Desc FROM Tavo2k_{0} WHERE {0}_Id = {1}), 'Code ' || ({1}))", lookup,
+                        code.empty() ? "t." + column : code)};
+}
+
+Definition result_report(const ResultTable& table) {
+    auto definition = ruled_table(table.title, table.keys, table.figures);
+    definition.query = query_of(table);
+    definition.arguments = {{"TBlk"}};
+    if (table.years == Years::one) definition.arguments.insert(definition.arguments.begin(), {"TYear"});
+
+    const int room = definition.paper.body_width() - 2 * left;
+    const auto subject = [years = table.years](const Scope& row) {
+        auto words = fmt::format("District: {}      Block: {}", row["distname"].text(), row["blkname"].text());
+        return Value(years == Years::one ? words + "      Academic year: " + row.argument("TYear").text() : words);
+    };
+    definition.header.add(computed(subject, {left, 130, room, 80}, {.points = 9}));
+    definition.footer.add(text(table.note, {left, 10, room - 420, line}, {.points = 7, .colour = dark_grey}));
+    return definition;
+}
+
+Names define_result_reports(const std::vector<std::pair<std::string, ResultTable>>& tables) {
+    Names names;
+    for (const auto& [name, table] : tables) {
+        define(name, [table = table] { return result_report(table); });
+        names.push_back(name);
+    }
+    return names;
+}
+
+Definition list_report(const std::string& title, const std::string& query, const std::vector<Key>& columns) {
+    auto definition = ruled_table(title, columns, {});
+    definition.query = query;
+    return definition;
+}
+
+}  // namespace layouts

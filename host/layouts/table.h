@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/report/definition.h"
+
+/// The one layout of the result tables and the status lists: a ruled table under a heading.
+namespace layouts {
+
+using runtime::Names;
+
+/// A column that says what a row is about.
+struct Key {
+    std::string column;
+    std::string heading;
+    report::CodeTable codes = {};
+    /// An expression for the caption, where the district's own tables hold that.
+    std::string caption = {};
+    int width = 760;
+};
+
+struct Figure {
+    std::string column;
+    std::string heading;
+    std::string expression = column;
+};
+
+using Figures = std::vector<Figure>;
+
+/// Pairs a family of columns with their headings.
+Figures figures(std::string_view columns, const Names& headings);
+/// Captions for the codes that count up from `first`.
+report::CodeTable counting_from(int first, const Names& captions);
+/// A key captioned from the lookup table Tavo2k_<lookup>; `code` is the id to look up.
+Key looked_up(const std::string& column, const std::string& heading, const std::string& lookup,
+              const std::string& code = "");
+
+enum class Years { one, all };
+enum class DistrictRows { stored, summed };
+
+/// A report over a result table, for one block or for the district.
+struct ResultTable {
+    std::string title;
+    std::string source;
+    std::string rows = "TRUE";
+    std::vector<Key> keys;
+    Figures figures;
+    DistrictRows district = DistrictRows::summed;
+    Years years = Years::one;
+    std::string note = {};  ///< what a reader must know to take the figures rightly
+};
+
+/// Takes `TYear`, unless it shows all years, and `TBlk`, which is "00" or null for the district.
+report::Definition result_report(const ResultTable& table);
+/// Defines each table's report under its name, and returns the names.
+Names define_result_reports(const std::vector<std::pair<std::string, ResultTable>>& tables);
+
+/// A list over a query of its own, which takes no arguments.
+report::Definition list_report(const std::string& title, const std::string& query, const std::vector<Key>& columns);
+
+}  // namespace layouts
