@@ -55,7 +55,7 @@ void add_block(Band& band, const std::string& title, const Names& captions, cons
         ++row;
     }
     for (std::size_t place = 0; place < captions.size(); ++place)
-        band.add(text(captions[place], at(place, 0), {.align = Align::right}));
+        band.add(text(captions[place], at(place, 0), {.points = 7, .align = Align::right}));
 
     for (int row = 0; row <= 3; ++row) band.add(rule_across(y + row * line, left, right));
     band.add(rule_down(left, y, y + 3 * line));

@@ -9,7 +9,7 @@ using namespace report;
 using runtime::names;
 
 constexpr int right = Paper().body_width() - left;
-constexpr int line = 70;
+constexpr int line = 76;
 constexpr Style caption_style{.colour = dark_grey};
 
 /// The sum of some columns. A missing one adds nothing; when all are missing, so is the sum.

@@ -12,7 +12,10 @@ namespace {
 using Tables = std::vector<std::pair<std::string, ResultTable>>;
 using enum DistrictRows;
 
-constexpr auto standard_codes_only = "Schools of a management or category that the state has defined are not counted.";
+constexpr auto standard_codes_only =
+    "Closed schools are counted; those of a state-defined management or category are not.";
+
+constexpr auto standard_categories_only = "Closed schools are counted; those of a state-defined category are not.";
 
 const Names category_headings{"Primary only",       "Primary with upper primary",  "Primary to sec. or h.sec.",
                               "Upper primary only", "Upper pr. to sec. or h.sec.", "No response"};
@@ -110,7 +113,7 @@ void add_school_reports(Tables& tables) {
                               "Schools under 10 years old", "Class- rooms", "Rooms needing major repair", "Teachers",
                               "Single- teacher schools", "Pupils, classes 1 to 8", "Repeaters 1 to 5, boys only",
                               "Repeaters 6 to 8, boys only", "Sections", "Schools not inspected"}),
-          .note = "Schools of a category that the state has defined are not counted."}});
+          .note = standard_categories_only}});
 }
 
 void add_teacher_reports(Tables& tables) {
@@ -173,13 +176,12 @@ void add_time_series(Tables& tables) {
     const Key year{"ac_year", "Year", {}, {}, 280};
     const auto add = [&](const char* name, const std::string& title, const char* table, std::vector<Key> keys,
                          Figures columns) {
-        tables.emplace_back(name,
-                            ResultTable{.title = "Time series: " + title,
-                                        .source = table,
-                                        .keys = std::move(keys),
-                                        .figures = std::move(columns),
-                                        .years = Years::all,
-                                        .note = "Schools of a category that the state has defined are not counted."});
+        tables.emplace_back(name, ResultTable{.title = "Time series: " + title,
+                                              .source = table,
+                                              .keys = std::move(keys),
+                                              .figures = std::move(columns),
+                                              .years = Years::all,
+                                              .note = standard_categories_only});
     };
     add("dw_schbycat", "schools by category", "Tavo2kR_SchByCat", {year}, by_category());
     add("dw_schnotinspected", "schools not inspected", "Tavo2kR_SchByCat", {year}, by_category("ninscat"));

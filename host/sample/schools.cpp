@@ -112,7 +112,7 @@ private:
     }
 
     void put_staff(TableWriter& master) {
-        const int teachers = dice_.percent(1) ? 0 : std::max(1, (pupils_.total(1, 12) + dice_.between(0, 30)) / 36);
+        const int teachers = dice_.percent(1) ? 0 : std::max(1, (pupils_.total(1, 12) + dice_.between(0, 30)) / 30);
         int para_teachers = 0;
         for (int number = 1; number <= teachers; ++number) {
             auto own = lasting(100 + number);

@@ -12,11 +12,24 @@ using runtime::pixels_per_unit_across;
 using runtime::pixels_per_unit_down;
 
 constexpr int drop_down_height = 21;
+constexpr int arrow_width = 24;
+constexpr int mark_width = 22;
 
 QStringList qt_texts(const std::vector<std::string>& texts) {
     QStringList list;
     for (const auto& text : texts) list << QString::fromStdString(text);
     return list;
+}
+
+/// Controls have fixed sizes, and a few are too tight for their texts in this face.
+void fit_font(QWidget& control, const QStringList& texts, int room) {
+    auto font = control.font();
+    const auto fits = [&](const QString& text) {
+        return QFontMetrics(font).size(Qt::TextShowMnemonic, text).width() <= room;
+    };
+    if (std::ranges::all_of(texts, fits)) return;
+    font.setPixelSize(QApplication::font().pixelSize() - 1);
+    if (std::ranges::all_of(texts, fits)) control.setFont(font);
 }
 
 void set_colour(QWidget& control, QPalette::ColorRole role, runtime::Colour colour) {
@@ -129,6 +142,8 @@ QWidget* make_control(const Control& control, QWidget* window) {
     font.setBold(traits.bold);
     font.setItalic(traits.italic);
     made->setFont(font);
+    const bool has_mark = control.kind == Kind::check_box || control.kind == Kind::radio_button;
+    fit_font(*made, {control.text}, made->width() - (has_mark ? mark_width : 1));
     set_text_colour(*made, traits.colour);
     set_colour(*made, QPalette::Window, traits.background);
     made->setAutoFillBackground(traits.background != colour::none);
@@ -148,6 +163,7 @@ void set_items(QComboBox& drop_down, const std::vector<std::string>& items) {
     drop_down.clear();
     drop_down.addItems(qt_texts(items));
     drop_down.setCurrentIndex(-1);
+    fit_font(drop_down, qt_texts(items), drop_down.width() - arrow_width);
     // The box is often narrower than its items, which the opened list should show whole.
     const int scroll_bar = drop_down.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     drop_down.view()->setMinimumWidth(drop_down.view()->sizeHintForColumn(0) + 2 * scroll_bar);

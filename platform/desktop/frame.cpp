@@ -38,6 +38,7 @@ Frame::Frame(const WindowTraits& traits)
     layout->setContentsMargins({});
     layout->addWidget(bars_);
 
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     area_->installEventFilter(this);
     connect(area_, &QMdiArea::subWindowActivated, this, &Frame::show_menu_of_active_sheet);
     the_frame = this;
@@ -55,6 +56,8 @@ Frame* Frame::current() {
 
 void Frame::open() {
     show_menu_of_active_sheet();
+    // A menu without buttons would otherwise let the sheets jump up under the pointer.
+    toolbar_->setMinimumHeight(toolbar_->sizeHint().height());
     show_microhelp("Ready");
 }
 

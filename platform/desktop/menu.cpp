@@ -54,6 +54,13 @@ std::vector<const MenuItem*> buttons_of(const std::vector<MenuItem>& items) {
     return buttons;
 }
 
+void take_off_actions(QWidget& bar) {
+    for (auto* action : bar.actions()) {
+        bar.removeAction(action);
+        if (action->parent() == &bar) action->deleteLater();
+    }
+}
+
 }  // namespace
 
 Menu::Menu(Window& parentwindow, std::vector<MenuItem> bar) : parentwindow_(parentwindow), bar_(std::move(bar)) {
@@ -121,12 +128,16 @@ void Menu::add_drop_down(const MenuItem& cascade, QToolBar& toolbar) const {
 }
 
 void Menu::show_on(QMenuBar& menu_bar, QToolBar& toolbar) const {
-    menu_bar.clear();
-    for (const auto& top : bar_) menu_bar.addAction(&item(top.name));
+    take_off_actions(menu_bar);
+    for (const auto& top : bar_) {
+        auto& action = item(top.name);
+        if (action.icon().isNull())
+            menu_bar.addAction(&action);
+        else  // a menu bar would show the picture in place of the text
+            menu_bar.addAction(action.text(), &action, &QAction::trigger)->setStatusTip(action.statusTip());
+    }
 
-    for (auto* action : toolbar.actions())
-        if (action->parent() == &toolbar) action->deleteLater();
-    toolbar.clear();
+    take_off_actions(toolbar);
     for (const auto* button : buttons_of(bar_)) {
         const auto* first = button->columns > 0 ? &button->items.front() : button;
         if ((button->toolbar.gap_before || first->toolbar.gap_before) && item(button->name).isVisible())
