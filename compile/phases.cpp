@@ -136,12 +136,15 @@ bool wf_update_keys(Display& display, const std::string& tyear) {
     display.set_status("Veryfing data for Year : " + tyear);
     if (!fill_missing_codes(display, tyear)) return false;
     count.show(1);
-    if (!update("Master", room_totals(), "WHERE Ac_Year = $1 AND ChkBit = 0", {tyear})) return false;
+    return copy_keys_of_changed_schools(tyear, [&](int done, int all) { count.show(count.tchkbit * done / all); });
+}
 
+bool copy_keys_of_changed_schools(const std::string& tyear, const std::function<void(int, int)>& on_table) {
+    if (!update("Master", room_totals(), "WHERE Ac_Year = $1 AND ChkBit = 0", {tyear})) return false;
     const auto tables = names("Teacher EnrolAge EnrolAge2 EnrCentXam Incentives Disability");
-    for (std::int64_t done = 0; const auto& table : tables) {
+    for (int done = 0; const auto& table : tables) {
         if (!copy_keys_into(table, tyear)) return false;
-        count.show(count.tchkbit * ++done / std::ssize(tables));
+        if (on_table) on_table(++done, static_cast<int>(tables.size()));
     }
     return true;
 }

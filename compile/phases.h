@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "compile/roads.h"
 
@@ -15,6 +16,8 @@ bool wf_update_keys(Display& display, const std::string& tyear);
 /// Works out the year's class totals.
 bool wf_update_enrolment(Display& display, const std::string& tyear);
 
+/// The copying that `wf_update_keys` does. `on_table` is told how many of how many tables are done.
+bool copy_keys_of_changed_schools(const std::string& tyear, const std::function<void(int, int)>& on_table = {});
 bool add_up_rooms_of_all_years();
 bool recode_primary_limit();
 

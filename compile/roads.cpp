@@ -110,22 +110,25 @@ void prepare_schools(Run& run, Display& display, const std::string& tyear, bool 
 
 /// The check bits are committed only together with the run record, so a year is never marked by a run that failed.
 void close_year(Run& run, Display& display, const std::string& tyear) {
-    if (run.complete()) {
-        run.attempt({"Compilation status", compilation, "Error in updating Check Bit. "}, [&] {
-            display.set_status("Modifying compilation status...");
-            return std::ranges::all_of(checked_tables, [&](const char* table) { return mark_compiled(table, tyear); });
-        });
-    }
-    const Phase enrolment{"Enrolment totals", compilation, "Error in updating enrolment. "};
-    if (!run.attempt(enrolment, [&] { return wf_update_enrolment(display, tyear); })) return;
-    if (!run.complete()) {
-        run.commit(enrolment, nothing_more);
-        return;
-    }
-    run.commit({"Run record", "Compilation Process Update Error"}, [&] {
+    const auto mark_year = [&] {
+        display.set_status("Modifying compilation status...");
+        // A school changed since the run began is about to lose its mark, and would keep its stale codes for good.
+        return copy_keys_of_changed_schools(tyear) &&
+               std::ranges::all_of(checked_tables, [&](const char* table) { return mark_compiled(table, tyear); });
+    };
+    const auto total_enrolment = [&] { return wf_update_enrolment(display, tyear); };
+    const auto record_run = [&] {
         display.set_status("Modifying process status...");
         return write_run_record(Process::school, tyear);
-    });
+    };
+
+    const Phase enrolment{"Enrolment totals", compilation, "Error in updating enrolment. "};
+    if (run.complete() &&
+        run.attempt({"Compilation status", compilation, "Error in updating Check Bit. "}, mark_year)) {
+        if (!run.attempt(enrolment, total_enrolment)) return;
+        if (run.commit({"Run record", "Compilation Process Update Error"}, record_run)) return;
+    }
+    run.commit(enrolment, total_enrolment);
 }
 
 void close_year_the_older_way(Run& run, const std::string& tyear) {
@@ -179,8 +182,6 @@ bool village_road(Display& display, const std::string& tyear) {
 
     for (const auto& [function, caption] : village_steps) {
         const bool done = run.attempt({caption, error_title}, [function = function] {
-            // The functions go on after a failure, and would wait for a lock once for each of their statements.
-            if (!runtime::tran_orcl().begin()) return false;
             runtime::call<void()>(function);
             return true;
         });

@@ -84,8 +84,7 @@ bool Run::finish(const std::string& over, const std::string& subject) {
 bool Run::settle(bool done, const std::string& name) {
     if (done) return true;
     failed_.push_back(name);
-    // Every later step would only fail in the same way.
-    if (const auto& failure = tran_orcl().first_failure(); failure && failure->code == sql::unavailable) stop();
+    if (tran_orcl().hopeless()) stop();
     return false;
 }
 

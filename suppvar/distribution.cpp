@@ -55,6 +55,13 @@ GROUP BY SchMgt_Desc, BlkName, DistName, NULLIF(Eqp{0}, ''), Var_Lbl)",
                        variable, figures);
 }
 
+std::vector<std::pair<std::string, std::string>> headings(const std::string& answer) {
+    std::vector<std::pair<std::string, std::string>> all{{answer, "Value"}, {"tavo2k_block_blkname", "Block"}};
+    for (const auto& count : counts)
+        all.emplace_back(count.column, QString(count.caption).replace("&&", "&").simplified().toStdString());
+    return all;
+}
+
 Value area_caption(const Scope& scope) {
     const auto trur = scope.argument("TRur");
     return trur == 1 ? "Rural Area" : trur == 2 ? "Urban Area" : trur == 9 ? "No Response" : "All Areas";
@@ -129,6 +136,7 @@ Definition distribution(int variable, Layout layout) {
         .query = query(variable),
         .sort = {{answer}, {"tavo2k_block_blkname"}},
         .group_by = answer,
+        .headings = headings(answer),
         .header = header(layout),
         .group_header = group_header(answer, answer_x, layout),
         .details = {table_row(73, field("tavo2k_block_blkname", {51, 4, 755, 57}, plain_field), Figures::of_the_row)},

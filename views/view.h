@@ -19,7 +19,7 @@ struct View {
     bool create() const {
         const auto mysql = fmt::format("CREATE OR REPLACE VIEW {0} AS SELECT {1}, {2} FROM {3} WHERE {4} GROUP BY {1}",
                                        name, leading_columns, runtime::join(value_columns), table, rows_taken);
-        return runtime::tran_orcl().execute_immediate(mysql);
+        return !runtime::tran_orcl().hopeless() && runtime::tran_orcl().execute_immediate(mysql);
     }
 };
 

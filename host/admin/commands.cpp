@@ -61,8 +61,18 @@ void commit_unless_failed(const std::function<void()>& work) {
 void caption_if_card(const std::string& definition, report::Report& report) {
     const auto name = runtime::lower(definition);
     if (!name.starts_with("dw_rpt_schrepcrd_")) return;
+    const auto asked_for = std::ssize(std::get<runtime::Names>(report.arguments().front()));
+    if (report.row_count() < asked_for)
+        std::cerr << "Only " << report.row_count() << " of " << asked_for << " schools got a card.\n";
     const auto year = std::get<sql::Value>(report.arguments().back()).text();
     runtime::call<void(report::Report&, const std::string&, const std::string&)>("f_caption_card", report, name, year);
+}
+
+bool is_result_table(const std::string& definition) {
+    return std::ranges::any_of(std::array{"school_tables", "village_tables"}, [&](const char* list) {
+        return std::ranges::count(runtime::require<runtime::Names>(list, "list of reports"),
+                                  runtime::lower(definition)) > 0;
+    });
 }
 
 report::Definition definition_or_list(const std::string& name) {
@@ -127,8 +137,11 @@ bool write_report(const std::string& definition, const runtime::Names& arguments
     const auto type = report::file_type_of(file);
     host::load_libraries();
     report::Report report(definition_or_list(definition));
-    if (report.retrieve(tran_orcl(), report::parse_arguments(report.definition(), arguments)) == 0)
+    if (report.retrieve(tran_orcl(), report::parse_arguments(report.definition(), arguments)) == 0) {
+        if (is_result_table(definition))
+            throw Error("There are no results for this choice. Has the year been compiled?");
         std::cerr << "The report has no rows.\n";
+    }
     caption_if_card(definition, report);
 
     // Fonts need an application object, but no display.

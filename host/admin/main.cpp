@@ -55,7 +55,9 @@ private:
         auto& command = add(
             "sample", "Do what init does, and write a made-up district",
             [this] { return admin::fill_with_sample(size_); }, IfMissing::create);
-        command.add_option("--schools", size_.schools)->check(CLI::NonNegativeNumber)->capture_default_str();
+        command.add_option("--schools", size_.schools)
+            ->check(CLI::Range(0, 99 * sample::most_schools_in_a_block))
+            ->capture_default_str();
         command.add_option("--blocks", size_.blocks)->check(CLI::Range(1, 99))->capture_default_str();
         command.add_option("--years", size_.years)->check(CLI::Range(1, 50))->capture_default_str();
         command.add_option("--seed", size_.seed)->capture_default_str();

@@ -123,8 +123,9 @@ private:
 
     std::string why_empty() const {
         const auto year = code_in("ddlb_year");
-        if (chosen() >= result_tables_ || tran_orcl().select(offer_.compiled, {year}))
-            return "The report has no rows for this choice.";
+        if (chosen() >= result_tables_) return "The report has no rows for this choice.";
+        if (tran_orcl().select(offer_.compiled, {year}))
+            return "There are no results for this choice. If the last compilation was incomplete, run it again.";
         return (drop_down("ddlb_year").isEnabled() && !year.empty() ? "The year " + year : "The data") +
                " has not been compiled yet. Close this window and choose Compile Data.";
     }

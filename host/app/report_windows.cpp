@@ -109,6 +109,8 @@ public:
     }
 
     void show_report(std::shared_ptr<report::Report> retrieved, const std::string& name) {
+        // It would show another report's SQL, and take the page keys while hidden behind this one.
+        if (auto* popup = desktop::find_window("w_popup")) popup->close();
         setWindowTitle(QString::fromStdString(retrieved->definition().title));
         dw_1().set_document(std::move(retrieved), name);
     }

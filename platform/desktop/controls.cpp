@@ -12,7 +12,8 @@ using runtime::pixels_per_unit_across;
 using runtime::pixels_per_unit_down;
 
 constexpr int drop_down_height = 21;
-constexpr int arrow_width = 24;
+constexpr int arrow_width = 26;
+constexpr int smallest_font = 9;
 constexpr int mark_width = 22;
 
 QStringList qt_texts(const std::vector<std::string>& texts) {
@@ -27,9 +28,10 @@ void fit_font(QWidget& control, const QStringList& texts, int room) {
     const auto fits = [&](const QString& text) {
         return QFontMetrics(font).size(Qt::TextShowMnemonic, text).width() <= room;
     };
-    if (std::ranges::all_of(texts, fits)) return;
-    font.setPixelSize(QApplication::font().pixelSize() - 1);
-    if (std::ranges::all_of(texts, fits)) control.setFont(font);
+    for (int size = QApplication::font().pixelSize(); size >= smallest_font; --size) {
+        font.setPixelSize(size);
+        if (std::ranges::all_of(texts, fits)) return control.setFont(font);
+    }
 }
 
 void set_colour(QWidget& control, QPalette::ColorRole role, runtime::Colour colour) {
@@ -207,6 +209,11 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event) {
     QListWidget::mouseReleaseEvent(event);
     report_change_from(row_before_press_);
     row_before_press_ = selected_row();
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    // When the first click has removed its item, the second must not go to the one that has moved up.
+    if (selected_row() >= 0) QListWidget::mouseDoubleClickEvent(event);
 }
 
 void ListBox::report_change_from(int row) {

@@ -89,15 +89,23 @@ std::optional<fs::path> ask_file_to_save(const QString& title, const QStringList
     QFileDialog dialog(window_in_front(), title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(types);
-    const auto take_suffix_of = [&](const QString& type) {
-        dialog.setDefaultSuffix(type.section("*.", 1, 1).remove(')').trimmed());
-    };
-    take_suffix_of(types.front());
-    QObject::connect(&dialog, &QFileDialog::filterSelected, take_suffix_of);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, once the name is complete
     dialog.setDirectory(proposal.has_parent_path() ? QFile::decodeName(proposal.parent_path().c_str())
                                                    : QDir::homePath());
     dialog.selectFile(QFile::decodeName(proposal.filename().c_str()));
-    return chosen_in(dialog);
+    auto file = chosen_in(dialog);
+    if (!file) return {};
+
+    const auto extension_of = [](const QString& type) { return QRegularExpression(R"(\.\w+)").match(type).captured(); };
+    const auto is_typed = [&](const QString& type) {
+        return QFile::decodeName(file->c_str()).endsWith(extension_of(type), Qt::CaseInsensitive);
+    };
+    if (std::ranges::none_of(types, is_typed)) *file += extension_of(dialog.selectedNameFilter()).toStdString();
+    const bool taken = QFile::exists(QFile::decodeName(file->c_str()));
+    if (taken && !runtime::question_box(title.toStdString(), file->string() + " already exists. Replace it?",
+                                        runtime::Answer::no))
+        return {};
+    return file;
 }
 
 std::optional<fs::path> ask_file_to_open(const QString& title, const QStringList& types, const fs::path& folder) {

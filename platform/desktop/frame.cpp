@@ -20,6 +20,8 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         setWidget(&sheet);
         sheet.setAutoFillBackground(true);
+        for (auto* action : systemMenu()->actions())
+            action->setShortcuts(QList<QKeySequence>());  // the menus have theirs
         if (!sheet.traits().resizable) setWindowFlag(Qt::WindowMaximizeButtonHint, false);
         connect(&sheet, &QObject::destroyed, this, &QWidget::close, Qt::QueuedConnection);
     }
@@ -39,6 +41,7 @@ Frame::Frame(const WindowTraits& traits)
     layout->addWidget(bars_);
 
     area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     area_->installEventFilter(this);
     connect(area_, &QMdiArea::subWindowActivated, this, &Frame::show_menu_of_active_sheet);
     the_frame = this;

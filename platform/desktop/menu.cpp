@@ -87,8 +87,7 @@ QAction* Menu::make_action(const MenuItem& item) {
     auto* action = actions_[item.name] = cascade ? cascade->menuAction() : new QAction(&owner_);
     const QString text = item.text;
     action->setObjectName(item.name);
-    action->setText(text);
-    action->setSeparator(text == "-");
+    text == "-" ? action->setSeparator(true) : action->setText(text);
     action->setShortcut(text.section('\t', 1));
     action->setStatusTip(item.microhelp);
     action->setEnabled(item.enabled);

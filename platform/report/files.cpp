@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 #include <xlsxwriter.h>
 
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/report/painter.h"
 #include "platform/report/saved_report.h"
@@ -22,13 +25,6 @@ QString qt_name(const fs::path& file) {
 
 [[noreturn]] void cannot(std::string_view verb, const fs::path& file, const QString& reason) {
     throw runtime::Error(fmt::format("Cannot {} {}: {}", verb, file.string(), reason.toStdString()));
-}
-
-void write_whole(const fs::path& file, const std::function<void(QIODevice&)>& write) {
-    QSaveFile out(qt_name(file));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) cannot("write", file, out.errorString());
-    write(out);
-    if (!out.commit()) cannot("write", file, out.errorString());
 }
 
 std::string csv_field(const Value& value) {
@@ -78,7 +74,11 @@ void save_spreadsheet(const Report& report, const fs::path& file) {
         }
         ++line;
     });
+    // The library overlooks some of its failed writes, which would leave the sheet cut short.
+    errno = 0;
     if (const auto closing = workbook_close(workbook); !error) error = closing;
+    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO)
+        cannot("write", file, std::strerror(errno));
     if (error) cannot("write", file, lxw_strerror(error));
     if (!draft.open(QIODevice::ReadOnly)) cannot("write", file, draft.errorString());
     save_bytes(draft.readAll().toStdString(), file);
@@ -104,29 +104,38 @@ void save(const Report& report, const fs::path& file, FileType type) {
 }
 
 void save_pdf(const std::vector<const Document*>& documents, const fs::path& file) {
-    write_whole(file, [&](QIODevice& out) {
-        QPdfWriter pdf(&out);
-        pdf.setCreator("Tavo");
-        pdf.setResolution(Painter::dots_per_inch);
-        QPainter painter;
-        Painter pages;
-        for (const auto* document : documents) {
-            const auto orientation = document->paper().landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-            pdf.setPageLayout({QPageSize(QPageSize::A4), orientation, {}});
-            for (int number = 0; number < document->page_count(); ++number) {
-                if (!(painter.isActive() ? pdf.newPage() : painter.begin(&pdf)))
-                    cannot("write", file, out.errorString());
-                painter.resetTransform();
-                painter.translate(Painter::dots({Paper::side_margin, Paper::top_margin}).topLeft());
-                pages.paint(painter, document->page(number));
-            }
+    // Made in memory, because the writer does not tell when its device fails.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&bytes);
+    pdf.setCreator("Tavo");
+    pdf.setResolution(Painter::dots_per_inch);
+    QPainter painter;
+    Painter pages;
+    for (const auto* document : documents) {
+        const auto orientation = document->paper().landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        pdf.setPageLayout({QPageSize(QPageSize::A4), orientation, {}});
+        for (int number = 0; number < document->page_count(); ++number) {
+            painter.isActive() ? pdf.newPage() : painter.begin(&pdf);
+            painter.resetTransform();
+            painter.translate(Painter::dots({Paper::side_margin, Paper::top_margin}).topLeft());
+            pages.paint(painter, document->page(number));
         }
-        if (!painter.isActive()) cannot("write", file, "there are no pages.");
-    });
+    }
+    if (!painter.isActive() || !painter.end()) cannot("write", file, "there are no pages.");
+    save_bytes({bytes.data().data(), static_cast<std::size_t>(bytes.size())}, file);
 }
 
 void save_bytes(std::string_view bytes, const fs::path& file) {
-    write_whole(file, [&](QIODevice& out) { out.write(bytes.data(), std::ssize(bytes)); });
+    QSaveFile out(qt_name(file));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) cannot("write", file, out.errorString());
+    // A disk that fills up takes part of the bytes without complaint, and only the next write fails.
+    while (!bytes.empty()) {
+        const auto written = out.write(bytes.data(), std::ssize(bytes));
+        if (written <= 0) cannot("write", file, out.errorString());
+        bytes.remove_prefix(written);
+    }
+    if (!out.commit()) cannot("write", file, out.errorString());
 }
 
 std::unique_ptr<Document> load(const fs::path& file) {

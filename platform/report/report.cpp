@@ -11,15 +11,34 @@ namespace {
 
 using runtime::lower;
 
-bool passes(Value value, const CodeTable& codes, const Filter& filter) {
+/// A number may be typed as the page prints it, with its commas.
+Value comparable(const std::string& text) {
+    auto digits = text;
+    std::erase(digits, ',');
+    const auto number = sql::parse_number(digits);
+    return number.is_null() ? Value(lower(text)) : number;
+}
+
+/// What to compare with what. The user knows a coded column only by its captions, which rank as their codes do.
+std::pair<Value, Value> sides(const Value& stored, const CodeTable& codes, const Filter& filter) {
+    const auto shown =
+        stored.is_integer() && codes.contains(stored.integer()) ? codes.at(stored.integer()) : stored.text();
+    if (filter.comparison == Filter::Comparison::contains) return {lower(shown), lower(filter.value)};
+    for (const auto& [code, caption] : codes)
+        if (lower(caption) == lower(filter.value)) return {stored, code};
+
+    const auto wanted = comparable(filter.value);
+    if (stored.is_number() && codes.empty() && !wanted.is_number() && !filter.value.empty())
+        throw runtime::Error(fmt::format("The column holds numbers, and \"{}\" is not one.", filter.value));
+    return {comparable(shown), wanted};
+}
+
+bool passes(const Value& stored, const CodeTable& codes, const Filter& filter) {
     using enum Filter::Comparison;
-    auto wanted = sql::parse_number(filter.value);
-    if (!value.is_number() || !wanted.is_number() || filter.comparison == contains) {
-        if (value.is_integer() && codes.contains(value.integer())) value = codes.at(value.integer());
-        if (value.is_null() && filter.comparison != equal && filter.comparison != not_equal) return false;
-        value = lower(value.text());
-        wanted = lower(filter.value);
-    }
+    const auto [value, wanted] = sides(stored, codes, filter);
+    // A text is neither more nor less than a number.
+    if (stored.is_null() || value.is_text() != wanted.is_text())
+        return filter.comparison == equal ? value == wanted : filter.comparison == not_equal && value != wanted;
     switch (filter.comparison) {
         case equal: return value == wanted;
         case not_equal: return value != wanted;
@@ -51,7 +70,10 @@ public:
         : report_(report), placement_(placement), page_(page) {}
 
     Value operator[](const std::string& column) const override {
-        return placement_.first_row < placement_.end_row ? report_.value(placement_.first_row, column) : Value();
+        if (placement_.first_row < placement_.end_row) return report_.value(placement_.first_row, column);
+        // A heading still says what the report is about when the filter lets no row through.
+        const auto& rows = report_.table_.rows;
+        return rows.empty() ? Value() : rows.front()[report_.index_of(column)];
     }
 
     Value sum(const std::string& column) const override {
@@ -99,8 +121,13 @@ void Report::set_sort(std::vector<SortKey> keys) {
 }
 
 void Report::set_filter(std::optional<Filter> filter) {
-    filter_ = std::move(filter);
-    choose_rows();
+    std::swap(filter_, filter);
+    try {
+        choose_rows();
+    } catch (const runtime::Error&) {
+        std::swap(filter_, filter);
+        throw;
+    }
 }
 
 const Object& Report::object(std::string_view name) const {

@@ -13,7 +13,7 @@ struct Filter {
 
     std::string column;
     Comparison comparison;
-    /// As the user typed it. A coded column answers to its captions as well as to its codes.
+    /// As the user typed it. A coded column answers to its captions.
     std::string value;
 };
 

@@ -272,7 +272,9 @@ std::map<std::string, std::string> settings_in(const std::string& address) {
     // The parser's own complaint would repeat the address, password and all.
     const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(
         PQconninfoParse(address.c_str(), nullptr), PQconninfoFree);
-    if (!options) throw Failure(unavailable, "The address is not of the form postgresql://user@host:port/database.");
+    // So would a complaint about the host or the port, after an @ or a / in the password has been taken for its end.
+    if (!options || !std::regex_match(address, std::regex("\\w+://([^@/]*@)?[^@]*")))
+        throw Failure(unavailable, "The address is not of the form postgresql://user@host:port/database.");
 
     constexpr std::string_view allowed[] = {"host", "port", "dbname", "user", "password"};
     std::map<std::string, std::string> settings;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <regex>
 
 #include "platform/sql/driver.h"
 
@@ -172,7 +173,7 @@ private:
 std::unique_ptr<Driver> open_sqlite(const std::string& path, bool create) {
     if (path.empty()) throw Failure(unavailable, "No data source is given.");
     // A mistyped server address may hold a password, so it is not repeated as a file name.
-    if (path.find("://") != std::string::npos)
+    if (std::regex_search(path, std::regex("://|^postgres(ql)?:|password *=", std::regex::icase)))
         throw Failure(unavailable, "A server's address must begin with postgresql://.");
 
     // An absolute path is never taken for ":memory:" or for a "file:" address with options.
@@ -181,6 +182,8 @@ std::unique_ptr<Driver> open_sqlite(const std::string& path, bool create) {
     if (!create && !std::filesystem::exists(file, ignored))
         throw Failure(unavailable, fmt::format("{}: there is no such file.", path));
     try {
+        // SQLite would take a file of one byte for an empty database, and write over it.
+        if (std::filesystem::file_size(file, ignored) == 1) throw Failure(unavailable, "file is not a database");
         return std::make_unique<Sqlite>(file, create);
     } catch (const Failure& failure) {
         throw Failure(unavailable, fmt::format("{}: {}", path, failure.what()));

@@ -87,6 +87,8 @@ public:
 
     /// The first failure since `forget_failure`, for the caller of code that tests none of its statements.
     const std::optional<Failure>& first_failure() const { return first_failure_; }
+    /// Whether that failure was one after which further statements would only wait, or fail in the same way.
+    bool hopeless() const { return first_failure_ && first_failure_->code == unavailable; }
     void forget_failure() { first_failure_.reset(); }
 
     /// Sees every statement on its way to the database, and may change it: to count them, or to provoke a refusal.

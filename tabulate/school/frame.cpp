@@ -109,7 +109,7 @@ bool insert(const Tabulation& tabulation, const std::string& tyear, std::span<co
 void report_refused_row(const Tabulation& tabulation, const RowId& row) {
     const auto error = tran_orcl().SQLErrText;
     const auto box = with_error(tabulation.refused_row(row), error);
-    if (!box.is_question || tran_orcl().SQLCode != sql::refused) throw Stop{box};
+    if (!box.is_question) throw Stop{box};
     if (!runtime::question_box(box.title, box.text, box.preselected)) throw Stop{};
     if (row.key == tabulation.rows.back()) throw Stop{Box{tabulation.last_row_missing, error}};
 }
@@ -121,13 +121,13 @@ void write_block_rows(const Tabulation& tabulation, const std::string& tyear, co
 
     // The database does not say which row it refused; writing them one by one finds out.
     bool found = false;
-    const bool worth_trying = tran_orcl().SQLCode == sql::refused;
-    for (std::size_t i = 0; worth_trying && i < rows.size(); ++i) {
-        if (insert(tabulation, tyear, {&rows[i], 1})) continue;
+    for (std::size_t i = 0; i < rows.size() && tran_orcl().SQLCode != sql::unavailable; ++i) {
+        if (insert(tabulation, tyear, {&rows[i], 1}) || tran_orcl().SQLCode == sql::unavailable) continue;
         report_refused_row(tabulation, rows[i].first);
         found = true;
     }
-    if (!found) throw Stop{with_error(tabulation.refused_row(rows.front().first), error)};
+    if (!found || tran_orcl().SQLCode == sql::unavailable)
+        throw Stop{with_error(tabulation.refused_row(rows.front().first), error)};
 }
 
 void rebuild_year(const Tabulation& tabulation, const std::string& tyear) {

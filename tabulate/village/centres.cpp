@@ -1,6 +1,5 @@
 #include <fmt/format.h>
 
-#include "platform/runtime/registry.h"
 #include "tabulate/village/village.h"
 
 namespace village {
@@ -15,11 +14,9 @@ std::string sums(const char* columns) {
 /// `keys` are those after the year and the block; they bear the same names in the source as in the result.
 void rebuild(const char* table, const char* keys, const char* columns, const std::string& figures,
              const std::string& source) {
-    auto& tran = runtime::tran_orcl();
-    tran.execute(fmt::format("DELETE FROM {}", table));
-    tran.execute(
-        fmt::format("INSERT INTO {0} (Ac_Year, BlkCd, {1}, {2}) SELECT {3}, {1}, {4} FROM {5} GROUP BY {3}, {1}", table,
-                    keys, columns, "c.Ac_Year, substr(c.VilCode, 1, 2)", figures, source));
+    execute(fmt::format("DELETE FROM {}", table));
+    execute(fmt::format("INSERT INTO {0} (Ac_Year, BlkCd, {1}, {2}) SELECT {3}, {1}, {4} FROM {5} GROUP BY {3}, {1}",
+                        table, keys, columns, "c.Ac_Year, substr(c.VilCode, 1, 2)", figures, source));
 }
 
 void rebuild_centres(const char* table, const char* keys, const char* join) {

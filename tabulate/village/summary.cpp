@@ -1,6 +1,5 @@
 #include <fmt/format.h>
 
-#include "platform/runtime/registry.h"
 #include "tabulate/village/village.h"
 
 namespace village {
@@ -16,7 +15,7 @@ void fill(const std::string& columns, const std::string& summed, const std::stri
     auto sums = names(summed);
     for (std::size_t i = 0; i < sums.size(); ++i)
         sums[i] = fmt::format("COALESCE(SUM({}), 0) AS {}", sums[i], targets.at(i));
-    runtime::tran_orcl().execute(fmt::format(
+    execute(fmt::format(
         "UPDATE Tavo2kR_Vilsummary AS r SET {0} "
         "FROM (SELECT Ac_Year, {1} AS BlkCd, {2} FROM {3} GROUP BY Ac_Year, {1}) AS s "
         "WHERE r.Ac_Year = s.Ac_Year AND r.BlkCd = s.BlkCd",
@@ -33,9 +32,8 @@ void fill_by_kind(const char* kinds, const char* table_and_kind, const std::stri
 }  // namespace
 
 void f_vil_summary() {
-    auto& tran = runtime::tran_orcl();
-    tran.execute("DELETE FROM Tavo2kR_Vilsummary");
-    tran.execute(
+    execute("DELETE FROM Tavo2kR_Vilsummary");
+    execute(
         "INSERT INTO Tavo2kR_Vilsummary (Ac_Year, BlkCd, VILLAGE, HABITAT, HAB_PR, HAB_UPR) "
         "SELECT Ac_Year, substr(VilCode, 1, 2), COUNT(NULLIF(VilCode, '')), "
         "  COALESCE(SUM(No_Habtn), 0), COALESCE(SUM(Hab_PR), 0), COALESCE(SUM(Hab_UPR), 0) "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/definition.h"
+#include "platform/runtime/registry.h"
 
 namespace village {
 
@@ -13,6 +14,11 @@ void f_vil_summary();
 /// These two only fill in the rows that `f_vil_summary` has made.
 void f_vil_summary1();
 void f_vil_summary2();
+
+/// Their one way to the database. It does not wait a second time for a lock that has not cleared.
+inline void execute(const std::string& statement) {
+    if (!runtime::tran_orcl().hopeless()) runtime::tran_orcl().execute(statement);
+}
 
 report::Definition dw_rpt_schrepcrdhindi();
 report::Definition dw_hindi();

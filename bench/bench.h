@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+#include "tests/support/programs.h"
+
+namespace bench {
+
+inline const std::string year = "2010-11";
+
+/// The two made-up districts, as files that no measurement changes: 30 blocks and 10 years each.
+struct Districts {
+    std::string large;  ///< 10,000 schools
+    std::string small;  ///< 1,000 schools
+    std::string scratch;
+};
+
+struct Cost {
+    double seconds;
+    double megabytes;  ///< at the peak; with the database's cache, without its mapped file
+};
+
+/// Runs tavo-admin as a whole process. Throws when it fails.
+Cost cost_of(const Lines& arguments);
+Cost make_district(const std::string& database, int schools, int blocks = 30, int years = 10);
+double seconds_of(const std::function<void()>& work);
+double best_of_three(const std::function<double()>& measure);
+
+void show_ratio(const char* what, double seconds, const char* yardstick, double its_seconds, double at_most);
+void show_figure(const char* what, double figure, const char* unit, double at_most);
+
+void measure_compilation(const Districts& districts);
+void measure_cards(const Districts& districts);
+
+}  // namespace bench

@@ -1,0 +1,83 @@
+#include <fmt/format.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+
+#include "bench/bench.h"
+#include "host/app/windows.h"
+#include "host/libraries.h"
+
+namespace bench {
+namespace {
+
+double own_megabytes(qint64 process) {
+    const auto status = contents_of(fmt::format("/proc/{}/status", process));
+    const auto line = status.find("RssAnon:");
+    return line == std::string::npos ? 0 : std::stod(status.substr(line + 8)) / 1024;
+}
+
+void show(const char* what, const std::string& figure, double value, double at_most) {
+    fmt::print("{:<47}{:<56}at most {:<5}{}\n", what, figure, at_most, value <= at_most ? "" : "MISSED");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+double seconds_of(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+double best_of_three(const std::function<double()>& measure) {
+    return std::min({measure(), measure(), measure()});
+}
+
+Cost cost_of(const Lines& arguments) {
+    double peak = 0;
+    const double seconds = seconds_of([&] {
+        Program program(tavo_admin, arguments);
+        while (program.state() != QProcess::NotRunning && !program.waitForFinished(5))
+            peak = std::max(peak, own_megabytes(program.processId()));
+        if (const auto outcome = program.finish(); outcome.exit_code != 0) throw std::runtime_error(outcome.err);
+    });
+    return {seconds, peak};
+}
+
+Cost make_district(const std::string& database, int schools, int blocks, int years) {
+    return cost_of({"sample", database, "--schools", std::to_string(schools), "--blocks", std::to_string(blocks),
+                    "--years", std::to_string(years)});
+}
+
+void show_ratio(const char* what, double seconds, const char* yardstick, double its_seconds, double at_most) {
+    const double ratio = seconds / its_seconds;
+    show(what, fmt::format("{:.2f} x {} ({:.3f} s / {:.3f} s)", ratio, yardstick, seconds, its_seconds), ratio,
+         at_most);
+}
+
+void show_figure(const char* what, double figure, const char* unit, double at_most) {
+    show(what, fmt::format("{:.3g} {}", figure, unit), figure, at_most);
+}
+
+}  // namespace bench
+
+int main(int argc, char** argv) {
+    using namespace bench;
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SOURCE_DIR "/tests/support/screen.json");
+    QLoggingCategory::setFilterRules("default.warning=false");
+    const QApplication qt(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    desktop::set_up_look();
+    host::load_libraries();
+
+    const QTemporaryDir folder(BUILD_DIR "/bench-XXXXXX");
+    const auto scratch = folder.path().toStdString();
+    const Districts districts{scratch + "/large.db", scratch + "/small.db", scratch};
+    show_figure("Making the large district", make_district(districts.large, 10'000).seconds, "s", 15);
+    make_district(districts.small, 1'000);
+    measure_compilation(districts);
+    measure_cards(districts);
+}

@@ -1,0 +1,203 @@
+#include "compile/roads.h"
+
+#include "tests/support/database_test.h"
+
+namespace {
+
+const auto result_tables = runtime::names(
+    "Tavo2kR_{RepByMgtCat,SchByEquip,SchByEnr,SchByCat,EnrByCat,SelIndicator,TchProf,TchPProf,TchByAgeGrp}");
+
+struct Record final : compile::Display {
+    void set_status(const std::string& text) override { statuses.push_back(text); }
+    void add_step(const std::string& line) override {
+        steps.push_back(line);
+        after_step();
+    }
+
+    Lines statuses, steps;
+    std::function<void()> after_step = [] {};
+};
+
+class Keys : public DatabaseTest {
+protected:
+    Keys() {
+        add_blocks();
+        add("Master", "SchCode BlkCd ChkBit SchCat SchMgt RurUrb ClCode ClsPucca ClsTent RoomsKuccha ClRooms",
+            {"'0100101', '01', 0, NULL, 3, 1, NULL, 2, 1, NULL, 99", "'0200101', '02', 1, 2, 3, 2, 'c2', 4, 0, 1, 99"});
+        run("INSERT INTO Tavo2k_Master (SchCode, Ac_Year, ChkBit) VALUES ('0100101', '2000-01', 0)");
+        for (const auto& table : dependents)
+            add(table, "SchCode SchCat ClCode", {"'0100101', 5, 'old'", "'0200101', 5, 'old'"});
+        run("UPDATE Tavo2k_EnrCentXam SET C1GB = 1, C1CB = 2, C1TB = 3, C1OB = 4, C1GG = 7, C1_TotG = 7");
+        add("Population", "BvhCode", {"'0100101'"});
+    }
+
+    const Lines dependents = runtime::names("Teacher EnrolAge EnrolAge2 EnrCentXam Incentives Disability");
+    Record display;
+};
+ON_BOTH_DATABASES(Keys);
+
+TEST_P(Keys, OnlyChangedSchoolsAreBroughtUpToDateUnlessRecompiling) {
+    ASSERT_TRUE(compile::school_road(display, year, false));
+    for (const auto& table : dependents)
+        EXPECT_EQ(one("SELECT SchCat, SchMgt, RurUrb, ClCode, ChkBit FROM Tavo2k_" + table + " ORDER BY SchCode"),
+                  "9 3 1 - 1; 5 - - old 1")
+            << table;
+    EXPECT_EQ(one("SELECT SchCat, SchType, ClRooms, OthRoom, ChkBit FROM Tavo2k_Master ORDER BY Ac_Year, SchCode"),
+              "9 9 - - 0; 9 9 3 0 1; 2 9 99 - 1");
+    EXPECT_EQ(one("SELECT C1_TotB, C1_TotG, SchType FROM Tavo2k_EnrCentXam ORDER BY SchCode"), "10 - 9; 10 - -");
+    EXPECT_EQ(one("SELECT ChkBit, PrLimit FROM Tavo2k_Population, Tavo2k_District"), "1 4");
+    EXPECT_THAT(display.statuses, IsSupersetOf({"Updating Category Key data for Year : 2010-11",
+                                                "Veryfing school 1 of 2 for Year : 2010-11", "Aggregating values...",
+                                                "Veryfing enrolment 2 of 2 for Year : 2010-11"}));
+
+    run("UPDATE Tavo2k_Process SET Data_Modified = 1");
+    ASSERT_TRUE(compile::school_road(display, year, true));
+    EXPECT_EQ(one("SELECT SchCat, ClCode FROM Tavo2k_Teacher WHERE SchCode = '0200101'"), "2 c2");
+    EXPECT_THAT(display.statuses, Contains("Updating School (Bit) 2 of 2 for Year : 2010-11"));
+    EXPECT_THAT(one("SELECT * FROM Tavo2k_Process"),
+                testing::MatchesRegex("1 2010-11 20[0-9-]{8} [0-2][0-9]:[0-9:]{5} 0"));
+    EXPECT_THAT(user.take(), SizeIs(4));
+}
+
+TEST_P(Keys, ASchoolChangedInMidRunDoesNotKeepStaleCodes) {
+    display.after_step = [&] { run("UPDATE Tavo2k_Master SET SchCat = 4, ChkBit = 0 WHERE SchCode = '0200101'"); };
+    ASSERT_TRUE(compile::school_road(display, year, false));
+    EXPECT_EQ(one("SELECT SchCat FROM Tavo2k_Teacher WHERE SchCode = '0200101'"), "4");
+    EXPECT_THAT(user.take(), SizeIs(2));
+}
+
+TEST_P(Keys, DistrictRowsSumTheBlocksOfTheirOwnYear) {
+    ASSERT_TRUE(compile::school_road(display, "2000-01", false));
+    EXPECT_EQ(one("SELECT PrLimit FROM Tavo2k_District"), "1");
+    run("UPDATE Tavo2k_Master SET SchCat = 2, SchMgt = 4 WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
+    ASSERT_TRUE(compile::school_road(display, year, false));
+    EXPECT_EQ(one("SELECT RepId, MgtId, SeqId, Cat2 FROM Tavo2kR_RepByMgtCat WHERE BlkCd = '00' AND RepId IN (1, 4) "
+                  "AND Cat2 > 0 ORDER BY 1, 2, 3"),
+              "1 0 3 1; 1 0 4 1; 4 0 1 2; 4 3 1 1; 4 4 1 1");
+    EXPECT_EQ(one("SELECT Ac_Year, COUNT(*) FROM Tavo2kR_RepByMgtCat WHERE BlkCd = '00' GROUP BY 1 ORDER BY 1"),
+              "2000-01 375; 2010-11 375");
+    EXPECT_THAT(user.take(), SizeIs(4));
+}
+
+class Failures : public SampleTest {
+protected:
+    /// The boxes between the question and the final one, which must say that the run is incomplete.
+    Lines failed(bool complete) {
+        auto boxes = user.take();
+        EXPECT_FALSE(complete || tran.pending() || user.busy);
+        EXPECT_THAT(boxes.back(), HasSubstr("is incomplete"));
+        EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2k_Master WHERE ChkBit = 1") + one("SELECT * FROM Tavo2k_Process"),
+                  "0");
+        return {boxes.begin() + 1, boxes.end() - 1};
+    }
+
+    bool school_road() { return compile::school_road(display, year, false); }
+    Outcome compile_from_outside() { return admin({"compile", source, "school", year}); }
+
+    Lines results() const {
+        Lines all;
+        for (const auto& table : result_tables) all.push_back(runtime::join(all_of(table), "\n"));
+        return all;
+    }
+
+    Record display;
+};
+ON_BOTH_DATABASES(Failures);
+
+TEST_P(Failures, AFailedTabulationLetsTheOthersRunButDoesNotMarkTheYear) {
+    refuse("INSERT", "Tavo2kR_SchByEquip");
+    EXPECT_THAT(failed(school_road()), ElementsAre("Error in Opening Inserting Sequence at1|not allowed"));
+    EXPECT_THAT(display.steps, testing::AllOf(SizeIs(19), Contains("Schools By Equipments, Facilities (failed)")));
+    EXPECT_THAT(all_of("Tavo2kR_SelIndicator"), SizeIs(21));
+    EXPECT_THAT(failed(compile::older_road(display, year)), SizeIs(1));
+}
+
+TEST_P(Failures, WhicheverStatementFailsTheYearIsNotMarked) {
+    run("DELETE FROM Tavo2k_Block WHERE BlkCd <> '01'");
+    run("DELETE FROM Tavo2k_Master WHERE Ac_Year <> '2010-11'");
+    // The tabulations' own statements have a sweep of their own.
+    bool tabulating = false;
+    display.after_step = [&] { tabulating = display.steps.size() < 19; };
+    for (int nth = 1, seen = 0;; ++nth, seen = 0, tabulating = false, display.steps = {}) {
+        tran.trace = [&](std::string& statement) {
+            if (!tabulating && ++seen == nth) statement = "sabotage (x)";
+        };
+        const bool complete = compile::school_road(display, year, true);
+        if (seen < nth) {
+            EXPECT_TRUE(nth > 30 && complete && user.take().size() == 2);
+            break;
+        }
+        ASSERT_THAT(failed(complete), ElementsAre(HasSubstr("sabotage"))) << "statement " << nth;
+    }
+}
+
+TEST_P(Failures, NothingIsCountedOnStaleCodes) {
+    run("UPDATE Tavo2k_Disability SET SchCat = 77");
+    refuse("UPDATE", "Tavo2k_Disability");
+    EXPECT_THAT(failed(school_road()),
+                ElementsAre("T A V O 2 0 0 1 - Compilation|Error in updating keys. not allowed"));
+    EXPECT_THAT(display.steps, IsEmpty());
+}
+
+TEST_P(Failures, ALockThatDoesNotClearGivesOneBox) {
+    auto data_entry = connection();
+    display.after_step = [&] {
+        data_entry.execute(on_server() ? "LOCK TABLE Tavo2kR_EnrByCat" : "DELETE FROM Tavo2k_Settings");
+    };
+    const bool complete = school_road();
+    data_entry.rollback();
+    EXPECT_THAT(failed(complete), ElementsAre(HasSubstr("lock")));
+    EXPECT_THAT(display.steps, SizeIs(3));
+}
+
+TEST_P(Failures, ALostServerOrAFullDiskGivesOneBox) {
+    std::optional<FullDisk> full;
+    display.after_step = [&] {
+        if (on_server())
+            query(
+                "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = current_database() AND "
+                "pid <> pg_backend_pid()");
+        else if (!full)
+            full.emplace(file_size(file("district.db-wal")));
+    };
+    const bool complete = school_road();
+    full.reset();
+    EXPECT_THAT(failed(complete), SizeIs(1));
+    EXPECT_EQ(compile_from_outside().exit_code, 0);
+}
+
+TEST_P(Failures, TheVillageRoadIsAllOrNothing) {
+    refuse("INSERT", "Tavo2k_Process");
+    EXPECT_THAT(failed(compile::village_road(display, year)),
+                ElementsAre("T A V O 2 0 0 1 - Village data|Compilation Process Status Error. not allowed"));
+    drop("Tavo2k_Vilinst");
+    EXPECT_THAT(failed(compile::village_road(display, year)),
+                ElementsAre(StartsWith("T A V O 2 0 0 1 - Village data|")));
+    EXPECT_EQ(display.steps.back(), "Report on summary / indicators part I (failed)");
+    EXPECT_THAT(all_of("Tavo2kR_VilNfe"), IsEmpty());
+}
+
+TEST_P(Failures, AKilledRunLeavesWholeRowsAndTwoRunsAtOnceDoubleNone) {
+    ASSERT_EQ(compile_from_outside().exit_code, 0);
+    const auto whole = results();
+    for (const int lines : {1, 6, 13, 17}) {
+        Program killed(tavo_admin, {"compile", source, "school", year, "--recompile"});
+        for (int seen = 0; seen < lines && killed.waitForReadyRead();) seen += killed.readAll().count('\n');
+        killed.kill();
+        killed.finish();
+        // The district rows of the first table come in a step of their own.
+        EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2kR_RepByMgtCat WHERE BlkCd <> '00'"), std::to_string(3 * 329));
+        EXPECT_TRUE(std::ranges::equal(std::span(results().data() + 1, whole.size() - 1), std::span(whole).subspan(1)));
+    }
+    Program first(tavo_admin, {"compile", source, "school", year});
+    EXPECT_EQ(compile_from_outside().exit_code + first.finish().exit_code, 0);
+    EXPECT_TRUE(results() == whole);
+}
+
+TEST(StepTime, IsRoundedToATenthOfASecond) {
+    EXPECT_THAT((Lines{compile::wf_function_time(0, 0), compile::wf_function_time(1000, 13456),
+                       compile::wf_function_time(0, 999)}),
+                ElementsAre("0.0", "12.5", "1.0"));
+}
+
+}  // namespace

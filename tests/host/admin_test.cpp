@@ -1,0 +1,79 @@
+#include "platform/report/files.h"
+#include "tests/support/database_test.h"
+
+namespace {
+
+class Admin : public SampleTest {};
+ON_BOTH_DATABASES(Admin);
+
+TEST_P(Admin, ExitsWith1OnFailureAnd2OnWrongUsage) {
+    const std::string out = file("out.csv");
+    const auto before = all_of("Tavo2k_Master");
+    const std::tuple<Lines, int, const char*> cases[] = {
+        {{}, 2, "subcommand"},
+        {{"compile", source, "town", year}, 2, "town"},
+        {{"sample", file("new.db"), "--blocks", "1", "--schools", "9000"}, 2, "blocks"},
+        {{"init", source}, 0, ""},
+        {{"sample", source}, 1, "already holds schools"},
+        {{"views", file("new.db")}, 1, "no such file"},
+        {{"call", source, "f_schbyw-days", year}, 0, ""},
+        {{"call", source, "f_schbymgt", "2010"}, 1, "2010-11"},
+        {{"call", source, "f_nothing"}, 1, "f_nothing"},
+        {{"compile", source, "school", "1999-00"}, 1, "has no schools"},
+        {{"report", source, "dw_selindicator", year, "", "--out", out}, 1, "compiled"},
+        {{"report", source, "dw_nothing", "--out", out}, 1, "dw_drc2010"},
+        {{"report", source, "dw_drc2010", year, "--out", out}, 1, "CYear, PYear"},
+        {{"report", source, "dw_rpt_schwith_bldvar1_d_2k6", year, "x", "", "--out", out}, 1, "TMgt"},
+        {{"report", source, "dw_hindi", "--out", file("out.doc")}, 1, ".xlsx"},
+    };
+    for (const auto& [arguments, exit_code, message] : cases) {
+        const auto outcome = admin(arguments);
+        EXPECT_EQ(outcome.exit_code, exit_code) << runtime::join(arguments, " ") << '\n' << outcome.err;
+        EXPECT_THAT(outcome.err, HasSubstr(message));
+    }
+    EXPECT_FALSE(exists(file("new.db")) || exists(file("out.csv")));
+    EXPECT_TRUE(all_of("Tavo2k_Master") == before);
+}
+
+TEST_P(Admin, CommitsAVillageFunctionOnlyWhenAllOfItSucceeded) {
+    EXPECT_EQ(admin({"call", source, "f_vil_nfe"}).exit_code, 0);
+    const auto before = all_of("Tavo2kR_VilNfe");
+    refuse("INSERT", "Tavo2kR_VilNfe");
+    const auto outcome = admin({"call", source, "f_vil_nfe"});
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_THAT(outcome.err, HasSubstr("not allowed"));
+    EXPECT_TRUE(!before.empty() && all_of("Tavo2kR_VilNfe") == before);
+}
+
+TEST_P(Admin, WritesCardsWithTheirSupplementaryCaptions) {
+    for (const auto* name : {"cards.pdf", "cards.psr"})
+        ASSERT_EQ(
+            admin({"report", source, "dw_rpt_schrepcrd_2009", "0200101,0100101", year, "--out", file(name)}).exit_code,
+            0);
+    EXPECT_THAT(text_of_pdf(file("cards.pdf")),
+                testing::AllOf(HasSubstr("Kitchen shed"), HasSubstr("Tanker (10)"), Not(HasSubstr("Variable 4"))));
+    EXPECT_THAT(text_lines(report::load(file("cards.psr"))->page(2)), Contains(StartsWith("School code|0100101")));
+}
+
+TEST_P(Admin, TheSampleIsTheSameOnBothDatabasesAndAgreesWithItself) {
+    sql::Transaction in_file;
+    in_file.ServerName = file("again.db");
+    ASSERT_EQ(admin({"sample", in_file.ServerName, "--schools", "60", "--blocks", "3", "--years", "3"}).exit_code, 0);
+    ASSERT_TRUE(in_file.connect());
+    const auto tables = in_file.rows(
+        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name GLOB 'Tavo2k_*' AND name <> 'Tavo2k_Process'");
+    for (const auto& table : *tables) {
+        const auto rows = in_file.rows("SELECT * FROM " + table.front().text());
+        Lines lines;
+        for (const auto& row : *rows) lines.push_back(line_of(row));
+        std::ranges::sort(lines);
+        EXPECT_TRUE(!lines.empty() && lines == all_of(table.front().text())) << table.front().text();
+    }
+    EXPECT_EQ(
+        one("SELECT COUNT(*), COUNT(*) FILTER (WHERE C1_8Tot = Tot1To8B + Tot1To8G AND C1_8Tot = TotBoys + TotGirls) "
+            "FROM Tavo2kV_ClsEnr JOIN Tavo2k_V_Enrolment09_Total USING (SchCode, Ac_Year) JOIN Tavo2kV_Enrolage USING "
+            "(SchCode, Ac_Year)"),
+        "120 120");
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include "platform/report/files.h"
+#include "platform/report/painter.h"
+#include "platform/report/saved_report.h"
+#include "tests/support/database_test.h"
+
+namespace {
+
+using namespace report;
+using enum Filter::Comparison;
+
+constexpr int body = Paper().body_height();
+
+Band band(const char* name, int height) {
+    return {height, {text(name, {})}, name};
+}
+
+TEST(Pagination, BreaksBetweenBandsAndNeverAfterAGroupHeader) {
+    // Ten bands fit between the header and the footer.
+    const int tenth = (body - 212) / 10;
+    const Definition definition{.header = band("", 112),
+                                .group_header = band("G", tenth),
+                                .details = {band("d", tenth)},
+                                .group_trailer = band("t", tenth),
+                                .summary = band("S", tenth),
+                                .footer = band("", 100)};
+    const std::pair<std::vector<int>, Lines> cases[] = {
+        {{}, {""}},
+        {{7}, {"GdddddddtS"}},
+        {{8}, {"Gddddddddt", "S"}},
+        {{6, 1}, {"GddddddtGd", "tS"}},
+        {{7, 1}, {"Gdddddddt", "GdtS"}},
+        {{20}, {"Gddddddddd", "dddddddddd", "dtS"}},
+    };
+    for (const auto& [groups, expected] : cases) {
+        Lines pages;
+        for (const auto& page : paginate(definition, groups)) {
+            pages.emplace_back();
+            for (const auto& placement : page) pages.back() += placement.band->name;
+        }
+        EXPECT_EQ(pages, expected);
+    }
+}
+
+class Reports : public DatabaseTest {
+protected:
+    Reports() {
+        shown.set_rows({{"code", "kind", "n"},
+                        {{"01", 1, 1234567}, {"=2+2", 2, -1500}, {"a,\"b\"\nc", 1, sql::null}, {"विद्यालय", 7, 20}}});
+    }
+
+    Lines column(const char* name) const {
+        Lines values;
+        for (int row = 0; row < shown.row_count(); ++row) values.push_back(shown.value(row, name).text());
+        return values;
+    }
+
+    Report shown{{.header = {80, {text("R && D", {0, 0, 500, 60}).named("t_title"), rule_across(70, 0, 3000)}},
+                  .details = {{70,
+                               {field("kind", {0, 0, 300, 60}).coded({{1, "Rural"}, {2, "Urban"}}),
+                                field("n", {400, 0, 300, 60}).formatted(Format::thousands)}}},
+                  .summary = {70, {computed(sum_of("n"), {400, 0, 300, 60})}}}};
+};
+ON_SQLITE(Reports);
+
+TEST_P(Reports, ShowCaptionsFormatsAndSums) {
+    EXPECT_THAT(text_lines(shown.page(0)),
+                ElementsAre("R & D", "Rural|1,234,567", "Urban|-1,500", "Rural", "7|20", "1233087"));
+    EXPECT_THROW(shown.set_text("t_missing", ""), runtime::Error);
+    EXPECT_EQ(display_text("टंकी \xBE 11]भाषा"), "टंकी = 11]भाषा");
+}
+
+TEST_P(Reports, RatiosRoundHalvesUpAndShowADashWithoutADivisor) {
+    Report ratios(
+        {.details = {
+             {70, {computed(ratio(report::column("a"), report::column("b")), {}).formatted(Format::two_decimals)}}}});
+    ratios.set_rows({{"a", "b"}, {{1, 8}, {201, 200}, {0, 5}, {5, 0}, {5, sql::null}, {sql::null, 5}}});
+    EXPECT_THAT(text_lines(ratios.page(0)), ElementsAre("0.13", "1.01", "0.00", "-", "-", "-"));
+}
+
+TEST_P(Reports, SortAndFilter) {
+    shown.set_sort({{"kind"}, {"n", true}});
+    EXPECT_THAT(column("n"), ElementsAre("1234567", "", "-1500", "20"));
+    const std::pair<Filter, Lines> cases[] = {
+        {{"n", greater, "3"}, {"1234567", "20"}},      {{"n", at_most, "20"}, {"-1500", "20"}},
+        {{"kind", equal, "urban"}, {"-1500"}},         {{"kind", equal, "1"}, {}},
+        {{"kind", greater, "Rural"}, {"-1500", "20"}}, {{"n", at_least, "1,000"}, {"1234567"}},
+        {{"code", contains, "द्या"}, {"20"}},           {{"n", equal, ""}, {""}},
+    };
+    for (const auto& [filter, expected] : cases) {
+        shown.set_filter(filter);
+        EXPECT_EQ(column("n"), expected) << filter.column << ' ' << filter.value;
+    }
+    shown.set_filter({{"n", less, "0"}});
+    EXPECT_THROW(shown.set_filter({{"n", less, "few"}}), runtime::Error);
+    EXPECT_THAT(text_lines(shown.page(0)), ElementsAre("R & D", "Urban|-1,500", "-1500", "Only the rows where n < 0"));
+}
+
+TEST_P(Reports, ExportStoredValues) {
+    save(shown, file("r.csv"), FileType::csv);
+    EXPECT_EQ(contents_of(file("r.csv")),
+              "\xEF\xBB\xBF"
+              "code,kind,n\r\n01,1,1234567\r\n'=2+2,2,-1500\r\n\"a,\"\"b\"\"\nc\",1,\r\nविद्यालय,7,20\r\n");
+
+    save(shown, file("r.xlsx"), FileType::xlsx);
+    const auto read =
+        Program("/usr/bin/python3", {"-c",
+                                     "import openpyxl, sys; sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                     "print([*sheet.values][:3], sheet['A3'].data_type)",
+                                     file("r.xlsx")})
+            .finish();
+    EXPECT_EQ(read.out, "[('code', 'kind', 'n'), ('01', 1, 1234567), ('=2+2', 2, -1500)] s\n") << read.err;
+}
+
+TEST_P(Reports, AFailedSaveLeavesTheEarlierFileAndNoOther) {
+    for (const auto* name : {"r.pdf", "r.psr", "r.csv", "r.xlsx"}) {
+        const auto target = file(name + std::string(".folder")) / name;
+        EXPECT_THROW(save(shown, target, file_type_of(name)), runtime::Error) << name;
+        create_directory(target.parent_path());
+        save(shown, target, file_type_of(name));
+        const auto size = file_size(target);
+        save_bytes("earlier", target);
+        for (const auto room : {size / 10, size / 2, size - 20}) {
+            const FullDisk full(room);
+            EXPECT_THROW(save(shown, target, file_type_of(name)), runtime::Error) << name << ' ' << room;
+        }
+        EXPECT_TRUE(contents_of(target) == "earlier") << name;
+        EXPECT_EQ(QDir(target.parent_path().c_str()).entryList(QDir::Files).size(), 1);
+    }
+}
+
+TEST_P(Reports, ASheetThatFitsOnlyOnceCompressedIsNotSavedCutShort) {
+    shown.set_rows({shown.columns(), std::vector<sql::Row>(5000, {"01", 1, 1})});
+    const FullDisk full(100'000);
+    EXPECT_THROW(save(shown, file("r.xlsx"), FileType::xlsx), runtime::Error);
+}
+
+TEST_P(Reports, ASavedFileShowsTheSamePagesOrIsRefused) {
+    const auto bytes = encode(shown);
+    EXPECT_EQ(decode(bytes)->page(0), shown.page(0));
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        auto changed = bytes;
+        changed[at] ^= 0x41;
+        EXPECT_THROW(decode(changed), runtime::Error);
+        EXPECT_THROW(decode(bytes.substr(0, at)), runtime::Error);
+        EXPECT_THROW(decode(sealed(bytes.substr(0, std::min(at, bytes.size() - 5)))), runtime::Error);
+    }
+    EXPECT_THROW(decode(sealed(bytes.substr(0, 10) + "\xFE\xFF\xFF\xFF\x0F")), runtime::Error);  // two billion shapes
+}
+
+class Retrieval : public DatabaseTest {};
+ON_BOTH_DATABASES(Retrieval);
+
+TEST_P(Retrieval, ALongListOfCodesKeepsItsOrderAndSideQueriesJoinIt) {
+    const auto codes = runtime::names("{1000..2200}");
+    run("INSERT INTO Tavo2k_School (SchCode) VALUES " + runtime::join(codes, ", ", "('{0}')"));
+    add("Master", "SchCode ClRooms", {"'1001', 4", "'2199', 6"});
+    Names wanted(codes.rbegin(), codes.rend());
+    wanted.insert(wanted.begin() + 700, {"2200", "unknown", "') OR 1=1 --"});
+
+    const auto table = report::retrieve(
+        tran,
+        {.arguments = {{"Codes", Parameter::Type::codes}, {"Year"}},
+         .query = "SELECT SchCode FROM Tavo2k_School WHERE SchCode IN ($1) AND $2 <> ''",
+         .side_queries = {"SELECT SchCode, ClRooms FROM Tavo2k_Master WHERE SchCode IN ($1) AND Ac_Year = $2"}},
+        {wanted, year});
+    ASSERT_EQ(table.rows.size(), 1201);
+    EXPECT_THAT((Lines{line_of(table.rows[0]), line_of(table.rows[1]), line_of(table.rows[1199])}),
+                ElementsAre("2200 -", "2199 6", "1001 4"));
+}
+
+}  // namespace

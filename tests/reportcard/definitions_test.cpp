@@ -1,0 +1,38 @@
+#include "tests/support/database_test.h"
+
+namespace {
+
+class Definitions : public DatabaseTest {};
+ON_BOTH_DATABASES(Definitions);
+
+TEST_P(Definitions, TheDistrictCardSetsTwoYearsSideBySide) {
+    add_blocks();
+    add("Master", "SchCode BlkCd ClCode SchStatus SchCat SchMgt ClRooms",
+        {"'0100101', '01', 'a', 0, 1, 1, 4", "'0200101', '02', 'a', 0, 8, 12, 4", "'0200102', '02', 'b', NULL, 1, 1, 9",
+         "'0200103', '02', 'b', 1, 1, 1, 9", "'0300101', '03', 'c', 0, 1, 1, 9"});
+    add("Enrolment09", "SchCode ItemIdGroup CasteId C1_B C5_G C6_B C8_G C9_B",
+        {"'0100101', 1, 1, 1, 2, 3, 4, 50", "'0100101', 1, 2, 10, 20, 30, NULL, 0", "'0200101', 1, 1, 100, 0, 0, 0, 0",
+         "'0200102', 1, 1, 500, 0, 0, 0, 0"});
+
+    const auto card = retrieve("dw_drc2010", {"2009-10", year});
+    ASSERT_EQ(card->columns().size(), 55);
+    EXPECT_THAT((Lines{card->columns()[3], card->columns()[4], card->columns()[28], card->columns()[54]}),
+                ElementsAre("totsch_cyr", "cschclosed_cyr", "ctotblk_pyr", "cenrg_6tgo8_pyr"));
+    EXPECT_THAT(
+        text_lines(card->page(0)),
+        IsSupersetOf({"District :|Meghpur|Academic Year :|2009-10", "2009-10|0|0|0|0", "2010-11|2|1|2|2|8",
+                      "2010-11|1|0|0|0|0|0|0|1|0", "2010-11|1|0|0|0|0|0|0|0|0", "2009-10", "2010-11|111|22|33|4"}));
+}
+
+TEST_P(Definitions, CodeListsOfferOnlyTheVisibleRows) {
+    run("DELETE FROM Tavo2k_Water");
+    run("INSERT INTO Tavo2k_Water VALUES (1, 'Well', NULL, 0), (2, NULL, NULL, 0), (3, 'x', NULL, 1), (4, 'x', NULL, "
+        "NULL)");
+    EXPECT_THAT(text_lines(retrieve("ddw_tavo2k_water", {})->page(0)),
+                ElementsAre(StartsWith("Code|"), "1|1 - Well", "2|2 - "));
+    EXPECT_EQ(line_of(retrieve("ddw_medinstr", {})->row(1)), "19 - English 19");
+    for (const auto& name : runtime::names("ddw_tavo2k_{bldstatus,bndrywall,tchcaste}"))
+        EXPECT_THAT(text_lines(retrieve(name, {})->page(0)), Contains("9|9 - No response"));
+}
+
+}  // namespace

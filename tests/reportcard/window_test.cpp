@@ -1,0 +1,166 @@
+#include "tests/support/desktop_test.h"
+
+namespace {
+
+using runtime::Answer;
+
+const std::string run_title = "Print/Save School Report Cards|";
+
+/// In the place of the made-up schools there are five, of which one is closed.
+class CardWindow : public DesktopTest {
+protected:
+    CardWindow() {
+        run("DELETE FROM Tavo2k_Master");
+        add("Master", "SchCode VilCode ClCode SchName SchStatus SchMgt SchCat",
+            {"'0100101', '01001', '010001', 'St. Mary''s ../विद्या ', 0, 1, 1",
+             "'0100102', '01001', '010001', 'Two', 0, 10, 2", "'0100103', '01001', '010001', 'Closed', NULL, 1, 1",
+             "'0100701', '01007', '010002', 'Three', 0, 1, 2", "'0200101', '02001', '020001', NULL, 0, 1, 1"});
+        run("INSERT INTO Tavo2k_Master (SchCode, Ac_Year, SchName, SchStatus, SchMgt, SchCat) VALUES ('0100102', "
+            "'2008-09', 'Tw', 0, 1, 1)");
+    }
+
+    static void in_mode(const char* menu_item, const std::function<void(Window&)>& script) {
+        in_window(
+            "w_printall_report", [=] { choose("w_frame", menu_item); }, script);
+    }
+
+    static std::string codes(const Window& w, const char* list) {
+        auto texts = w.list(list).texts();
+        for (auto& text : texts) text.resize(7);
+        return runtime::join(texts, " ");
+    }
+
+    static desktop::ReportControl& cards() { return dw_1("w_printall_report"); }
+    static std::filesystem::path folder() { return qgetenv("HOME").toStdString() + "/TAVO2001/REREROVU/EXPORT"; }
+};
+ON_BOTH_DATABASES(CardWindow);
+
+TEST_P(CardWindow, ListsTheFunctioningSchoolsOfEachLevel) {
+    in_mode("m_print", [&](Window& w) {
+        EXPECT_EQ(w.windowTitle(), "Print School Report Cards...");
+        EXPECT_THAT(clipped_controls(w), IsEmpty());
+        EXPECT_EQ(text_of(w, "ddlb_year") + text_of(w, "ddlb_lang") + text_of(w, "ddlb_blk") + text_of(w, "st_7"),
+                  "2010-1119 - EnglishTotal Schools : 0");
+
+        const std::tuple<const char*, const char*, const char*> choices[] = {
+            {"ddlb_blk", "01", "0100101 0100102 0100701"},
+            {"ddlb_mgt", "1 ", "0100101 0100701"},
+            {"ddlb_cat", "2", "0100701"},
+            {"ddlb_mgt", "10", "0100102"},
+            {"ddlb_mgt", "0", "0100102 0100701"},
+            {"ddlb_cat", "0", "0100101 0100102 0100701"},
+            {"ddlb_year", "2008", "0100102"},
+            {"ddlb_year", "2010", "0100101 0100102 0100701"},
+            {"ddlb_level", "2", ""},
+            {"ddlb_blk", "010002", "0100701"},
+            {"ddlb_level", "3", ""},
+            {"ddlb_blk", "01001", "0100101 0100102"},
+        };
+        click(w, "cbx_sorta");
+        for (const auto& [box, item, expected] : choices) {
+            pick(w, box, item);
+            EXPECT_EQ(codes(w, "lb_schlist"), expected) << box << ' ' << item;
+            EXPECT_EQ(text_of(w, "st_7"), fmt::format("Total Schools : {}", w.list("lb_schlist").count()));
+            EXPECT_EQ(w.button("cb_print").isEnabled(), *expected != 0);
+        }
+        EXPECT_EQ(w.drop_down("ddlb_blk").count(), 3);
+    });
+}
+
+TEST_P(CardWindow, GathersEachSchoolOnceAndRemovesOneAtATime) {
+    in_mode("m_print", [&](Window& w) {
+        const auto selected = [&] { return codes(w, "lb_schlistready") + " = " + text_of(w, "st_totsch"); };
+        pick(w, "ddlb_blk", "02");
+        click(w, "cb_move");
+        EXPECT_EQ(selected(), " = ");
+        click_item(w, "lb_schlist", 0);
+        QTest::mouseDClick(w.list("lb_schlist").viewport(), Qt::LeftButton, {}, {4, 4});
+        pick(w, "ddlb_blk", "01");
+        for (const auto* button : {"cbx_sorta", "cb_moveall", "cb_moveall"}) click(w, button);
+        pick(w, "ddlb_year", "2008");
+        click(w, "cb_moveall");  // "Tw" is how "Two" begins
+        EXPECT_EQ(selected(), "0200101 0100101 0100102 0100701 = 4");
+
+        click(w, "cbx_sortb");
+        click_item(w, "lb_schlistready", 1);
+        click(w, "cb_remove");
+        EXPECT_EQ(selected(), "0100101 0100701 0200101 = 3");
+        click(w, "cb_removeall");
+        EXPECT_EQ(selected(), " = 0");
+        EXPECT_FALSE(w.button("cb_printselected").isEnabled() || w.button("cb_remove").isEnabled());
+    });
+}
+
+TEST_P(CardWindow, ShowsTheLayoutOfTheYearClassesAndLanguageAndNamesSchoolsWithoutACard) {
+    in_mode("m_print", [&](Window& w) {
+        pick(w, "ddlb_blk", "01");
+        for (const auto* button : {"cbx_sorta", "cb_moveall"}) click(w, button);
+        const std::tuple<const char*, const char*, const char*, int> choices[] = {{"ddlb_lang", "19", "2009_Ele", 6},
+                                                                                  {"ddlb_classes", "2", "2009", 6},
+                                                                                  {"ddlb_lang", "04", "2009_Hnd", 6},
+                                                                                  {"ddlb_year", "2008", "2k6_Hnd", 2},
+                                                                                  {"ddlb_lang", "18", "2k6", 2}};
+        for (const auto& [box, item, layout, pages] : choices) {
+            pick(w, box, item);
+            click(w, "cb_printselected");
+            EXPECT_EQ(cards().DataObject(), std::string("dw_rpt_schrepcrd_") + layout);
+            EXPECT_EQ(cards().page_count(), pages);
+        }
+        EXPECT_EQ(
+            user.take(),
+            Lines(5, run_title + "Total 3 schools are selected.Are you sure to Print/Save 3 School Report Cards ?"));
+        EXPECT_EQ(codes(w, "lb_scherrprn"), "0100101 0100701");
+        EXPECT_EQ(cards().object().object("t1").text, "Kitchen shed");
+        EXPECT_FALSE(cards().object().object("eqp4").visible);
+
+        for (const auto* button : {"cb_next", "cb_next"}) click(w, button);
+        EXPECT_EQ(cards().current_page(), 1);
+        for (const auto* button : {"cbx_cover", "cb_printselected"}) click(w, button);
+        EXPECT_EQ(cards().page_count(), 1);
+        EXPECT_EQ(w.button("cbx_cover").palette().windowText().color(), Qt::red);
+        user.take();
+    });
+}
+
+TEST_P(CardWindow, EnterPrintsAllListedSchoolsAndOffersAFileWhenThereIsNoPrinter) {
+    in_mode("m_print", [&](Window& w) {
+        press("w_printall_report", Qt::Key_Return);
+        EXPECT_THAT(user.take(), IsEmpty());
+        pick(w, "ddlb_blk", "01");
+        user.answers = {Answer::yes, Answer::no};
+        press("w_printall_report", Qt::Key_Return);
+        EXPECT_THAT(user.take(), ElementsAre(HasSubstr("Total 3 schools"), HasSubstr("No printer")));
+        EXPECT_EQ(w.list("lb_scherrprn").count(), 3);
+
+        with_file(file("cards.pdf"), [] { press("w_printall_report", Qt::Key_Return); });
+        EXPECT_EQ(cards().DataObject(), "dw_rpt_schrepcrd_2k6");
+        EXPECT_THAT(text_of_pdf(file("cards.pdf")), testing::AllOf(HasSubstr("0100701"), HasSubstr("Page 6 / 6")));
+        EXPECT_EQ(w.list("lb_scherrprn").count(), 0);
+        user.take();
+    });
+}
+
+TEST_P(CardWindow, SavesInsideTheFolderAndReportsAFailure) {
+    in_mode("m_save", [&](Window& w) {
+        EXPECT_EQ(text_of(w, "cb_printselected"), "Save");
+        pick(w, "ddlb_blk", "01");
+        for (const auto* button : {"cbx_sorta", "cb_moveall", "cb_printselected"}) click(w, button);
+        const auto saved = folder() / "0100101 - St. Mary's .._विद्या_2010-11.PSR";
+        EXPECT_EQ(report::load(saved)->page(4), cards().object().page(4));
+        EXPECT_THAT(user.take(), SizeIs(1));
+
+        const auto before = contents_of(saved);
+        {
+            const FullDisk full(1000);
+            click(w, "cb_printselected");
+        }
+        drop("Tavo2k_Repeaters");
+        click(w, "cb_printselected");
+        EXPECT_THAT(user.take(), ElementsAre(testing::_, StartsWith(run_title + "Cannot write "), testing::_,
+                                             testing::ContainsRegex("[Rr]epeaters")));
+        EXPECT_TRUE(contents_of(saved) == before && text_of(w, "st_mess").empty() && !user.busy);
+        EXPECT_EQ(w.list("lb_scherrprn").count(), 3);
+    });
+}
+
+}  // namespace

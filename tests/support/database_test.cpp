@@ -1,0 +1,151 @@
+#include "tests/support/database_test.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+void fill(const std::string& source, Contents contents) {
+    const auto outcome = contents == Contents::schema
+                             ? admin({"init", source})
+                             : admin({"sample", source, "--schools", "60", "--blocks", "3", "--years", "3"});
+    if (outcome.exit_code != 0) throw std::runtime_error(outcome.err);
+}
+
+std::string copy_on_server(Contents contents) {
+    static std::set<Contents> made;
+    static int copies = 0;
+    if (!shared_server) shared_server = std::make_unique<PostgresServer>();
+    const auto original = fmt::format("original{}", static_cast<int>(contents));
+    if (made.insert(contents).second) {
+        shared_server->run("CREATE DATABASE " + original);
+        fill(shared_server->address(original), contents);
+    }
+    const auto copy = fmt::format("copy{}", ++copies);
+    shared_server->run(fmt::format("CREATE DATABASE {} TEMPLATE {}", copy, original));
+    return shared_server->address(copy);
+}
+
+std::string copy_in_file(Contents contents, const std::filesystem::path& copy) {
+    const auto original = fmt::format("{}/original{}.db", qgetenv("HOME").data(), static_cast<int>(contents));
+    if (!std::filesystem::exists(original)) fill(original, contents);
+    std::filesystem::copy_file(original, copy);
+    return copy;
+}
+
+void limit_file_size(rlim_t bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = std::min(bytes, limit.rlim_max);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+}  // namespace
+
+runtime::Answer ScriptedUser::show(const runtime::Box& box) {
+    boxes_.push_back(box.title + "|" + box.text);
+    on_box();
+    if (!box.is_question || answers.empty()) return box.preselected;
+    const auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+FullDisk::FullDisk(long bytes) {
+    limit_file_size(bytes);
+}
+
+FullDisk::~FullDisk() {
+    limit_file_size(RLIM_INFINITY);
+}
+
+DatabaseTest::DatabaseTest(Contents contents) {
+    source = on_server() ? copy_on_server(contents) : copy_in_file(contents, file("district.db"));
+    tran = connection();
+    runtime::define("tran_orcl", &tran);
+    runtime::message() = {};
+}
+
+sql::Transaction DatabaseTest::connection() const {
+    sql::Transaction other;
+    other.ServerName = source;
+    EXPECT_TRUE(other.connect()) << other.SQLErrText;
+    return other;
+}
+
+void DatabaseTest::run(const std::string& statement) {
+    auto other = connection();
+    ASSERT_TRUE(other.execute(statement) && other.commit()) << statement << '\n' << other.SQLErrText;
+}
+
+void DatabaseTest::add(const std::string& table, const std::string& columns, const Lines& rows) {
+    run(fmt::format("INSERT INTO Tavo2k_{} (Ac_Year, {}) VALUES {}", table, runtime::join(runtime::names(columns)),
+                    runtime::join(rows, ", ", "('" + year + "', {0})")));
+}
+
+void DatabaseTest::add_blocks() {
+    run("INSERT INTO Tavo2k_District VALUES ('Meghpur', 1)");
+    run("INSERT INTO Tavo2k_Block VALUES ('01', 'West'), ('02', 'East'), ('03', 'Hills')");
+}
+
+void DatabaseTest::refuse(const std::string& verb, const std::string& table, const std::string& condition) {
+    if (on_server())
+        run("CREATE OR REPLACE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RAISE ''not allowed''; "
+            "END'");
+    run(fmt::format("CREATE TRIGGER refusal BEFORE {} ON {} FOR EACH ROW WHEN ({}) {}", verb, table, condition,
+                    on_server() ? "EXECUTE FUNCTION refuse()" : "BEGIN SELECT RAISE(ABORT, 'not allowed'); END"));
+}
+
+void DatabaseTest::drop(const std::string& table) {
+    run("DROP TABLE " + table + (on_server() ? " CASCADE" : ""));
+}
+
+Lines DatabaseTest::query(const std::string& select) const {
+    auto other = connection();
+    const auto rows = other.rows(select);
+    if (!rows) throw std::runtime_error(select + ": " + other.SQLErrText);
+    Lines lines;
+    for (const auto& row : *rows) lines.push_back(line_of(row));
+    return lines;
+}
+
+Lines DatabaseTest::all_of(const std::string& table) const {
+    auto lines = query("SELECT * FROM " + table);
+    std::ranges::sort(lines);
+    return lines;
+}
+
+int DatabaseTest::call(const std::string& function, const std::string& of_year) {
+    if (runtime::find<std::function<int()>>(function)) return runtime::call<int()>(function);
+    return runtime::call<int(const std::string&)>(function, of_year);
+}
+
+std::unique_ptr<report::Report> DatabaseTest::retrieve(const std::string& definition, const Lines& arguments) {
+    auto retrieved = std::make_unique<report::Report>(report::definition_named(definition));
+    retrieved->retrieve(tran, report::parse_arguments(retrieved->definition(), arguments));
+    return retrieved;
+}
+
+std::string line_of(const sql::Row& row) {
+    Lines values;
+    for (const auto& value : row) values.push_back(value.is_null() ? "-" : value.text());
+    return runtime::join(values, " ");
+}
+
+Lines text_lines(const report::Page& page) {
+    std::map<int, std::multimap<int, std::string>> by_place;
+    for (const auto& [shape, text] : page)
+        if (!text.empty()) by_place[shape.at.y].emplace(shape.at.x, text);
+    Lines lines;
+    for (const auto& [y, texts] : by_place) {
+        auto& line = lines.emplace_back();
+        for (const auto& [x, text] : texts) line += (line.empty() ? "" : "|") + text;
+    }
+    return lines;
+}
+
+std::string text_of_pdf(const std::filesystem::path& file) {
+    return Program("pdftotext", {"-layout", file, "-"}).finish().out;
+}

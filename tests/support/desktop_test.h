@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QTest>
+#include <QtWidgets>
+
+#include "platform/desktop/menu.h"
+#include "platform/desktop/report_control.h"
+#include "platform/runtime/paths.h"
+#include "tests/support/database_test.h"
+
+using desktop::Window;
+
+/// The program as it stands after the login, on the made-up district.
+class DesktopTest : public SampleTest {
+protected:
+    DesktopTest();
+    ~DesktopTest() override;
+
+    /// Throws unless the window is open.
+    static Window& window(const char* name);
+    static desktop::ReportControl& dw_1(const char* window_name) {
+        return window(window_name).control<desktop::ReportControl>("dw_1");
+    }
+
+    /// Runs `script` on the modal window that `action` opens, and then closes that if it is still open.
+    static void in_window(const char* name, const std::function<void()>& action,
+                          const std::function<void(Window&)>& script);
+    static void in_dialog(const std::function<void()>& action, const std::function<void(QDialog&)>& script);
+    /// Types the name into the file dialog that `action` opens.
+    static void with_file(const std::filesystem::path& file, const std::function<void()>& action);
+
+    static void choose(const char* window_name, const char* menu_item);
+    static void press(const char* window_name, const QKeySequence& keys);
+
+    std::unique_ptr<desktop::Application> application;
+};
+
+/// Lets posted events run and closed windows go.
+void settle();
+
+void click(const Window& window, const char* button);
+void click_item(const Window& window, const char* list, int row);
+/// Picks the item that begins with `start` from the opened list.
+void pick(const Window& window, const char* drop_down, const QString& start);
+std::string text_of(const Window& window, const char* control);
+
+/// The names of the controls whose text does not fit them, or that reach out of the window.
+Lines clipped_controls(const Window& window);

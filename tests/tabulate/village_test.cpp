@@ -1,0 +1,104 @@
+#include "tests/support/database_test.h"
+
+namespace {
+
+class VillageTables : public DatabaseTest {
+protected:
+    VillageTables() {
+        add_blocks();
+        run("INSERT INTO Tavo2k_Cluster VALUES ('010001', 'North')");
+        add("Vilmaster", "VilCode Cl_Code No_Habtn Hab_PR Hab_UPR",
+            {"'01001', '010001', 3, 2, 1", "'01002', NULL, NULL, 1, NULL", "'02001', 'gone', 1, 1, 0",
+             "'77001', '010001', 1, 0, 0"});
+        run("INSERT INTO Tavo2k_Vilmaster (VilCode, Ac_Year, Cl_Code) VALUES ('01001', '2009-10', 'other')");
+    }
+
+    /// Twice, which must give what once gives.
+    void rebuild() {
+        for (const auto& function : runtime::names("f_vil_{nfe,nfebyblk,ppfbyblk,summary,summary1,summary2} "
+                                                   "f_vil_{nfe,nfebyblk,ppfbyblk,summary,summary1,summary2}"))
+            runtime::call<void()>(function);
+        EXPECT_FALSE(tran.first_failure());
+        EXPECT_THAT(all_of("Tavo2kR_Vilsummary"), IsEmpty()) << "the caller commits";
+        tran.commit();
+    }
+
+    Lines summary(const char* columns) {
+        return query("SELECT BlkCd, " + runtime::join(runtime::names(columns)) +
+                     " FROM Tavo2kR_Vilsummary WHERE Ac_Year = '2010-11' AND BlkCd < '77' ORDER BY 1");
+    }
+};
+ON_BOTH_DATABASES(VillageTables);
+
+TEST_P(VillageTables, CentresAreCountedByManagementNatureAndCluster) {
+    add("Vilnfe", "VilCode Nature Mgt_Type Enrol_B Enrol_G Tot_TchM Tot_TchF",
+        {"'01001', 1, 1, 20, NULL, 1, 0", "'01001', 1, 1, 25, 5, 0, 1", "'01002', 1, 2, 10, 6, 1, 1",
+         "'01001', 1, 3, 100, 0, 0, 0", "'01002', NULL, 2, 1, 1, 0, 0", "'01002', NULL, 9, 2, 2, 0, 0",
+         "'03001', 3, 9, 7, 7, NULL, NULL"});
+    rebuild();
+    EXPECT_THAT(all_of("Tavo2kR_VilNfe"), ElementsAre("01 2010-11 - 0 1 1 0 0 3 3", "01 2010-11 1 2 1 0 2 2 55 11",
+                                                      "03 2010-11 3 0 0 1 0 0 7 7"));
+    EXPECT_THAT(all_of("Tavo2kR_VilNfebyblk"),
+                ElementsAre("01 2010-11 - - 0 1 1 0 0 3 3", "01 2010-11 - 1 0 1 0 1 1 10 6",
+                            "01 2010-11 010001 1 2 0 0 1 1 45 5"));
+    EXPECT_THAT(summary("NFE{,_ENR_B,_ENR_G,_TCH_M,_TCH_F} ASH EGS"),
+                ElementsAre("01 4 155 11 2 2 - -", "02 - - - - - - -"));
+}
+
+TEST_P(VillageTables, PrePrimaryFacilitiesNeedAKnownBlockAndCluster) {
+    add("Vilppf", "VilCode Facil_Type Tot_Boys Tot_Girls Tot_TchM Tot_TchF",
+        {"'01001', 2, 10, 11, 0, 1", "'01001', 2, 5, NULL, 1, 2", "'01002', 4, 3, 3, 0, 1", "'02001', 1, 4, 4, 0, 1",
+         "'77001', 1, 9, 9, 0, 1"});
+    rebuild();
+    EXPECT_THAT(all_of("Tavo2kR_Vilppf"), ElementsAre("01 2010-11 010001 2 15 11 1 3"));
+    EXPECT_THAT(summary("BAL ANG{,_ENR_B,_ENR_G,_TCH_M,_TCH_F} IND PPA"),
+                ElementsAre("01 - 2 15 11 1 3 - 1", "02 1 - - - - - - -"));
+}
+
+TEST_P(VillageTables, EachSummaryColumnComesFromItsOwnSource) {
+    const auto counting = runtime::join(runtime::names("{1..20}"));
+    add("Vilinst", "VilCode {PRI,UPRI,PUP,PUPSCH,PUPSEC,SEC,SHSEC,UPHSEC,UPSEC,HSEC}_{REC,UREC}",
+        {"'01001', " + counting});
+    add("Vilinst", "VilCode PRI_REC", {"'01002', 100"});
+    add("Population", "BvhCode CodeId {Tot,SC,ST,OBC,GEN}{610,1113}{B,G}",
+        {"'0100101', 2, " + counting, "'0100102', 1, " + counting});
+    add("Vilhhld", "VilCode HHld_YN ChRec_PR ChRc_UPR Tot_{BN,DB,DG,GN}{611,1214}",
+        {"'01001', 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10", "'02001', 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1"});
+    rebuild();
+    EXPECT_THAT(summary("VILLAGE HABITAT HAB_PR HAB_UPR"), ElementsAre("01 2 3 3 1", "02 1 1 1 0"));
+    EXPECT_EQ(summary("{PR,UP,PUP,PUPHSEC,PUPSEC,SEC,SECHSEC,UPHSEC,UPSEC,HSEC}_{REC,UNREC}")[0],
+              "01 101 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20");
+    EXPECT_EQ(summary("{T,SC,ST,O,G}POP_{610,1113}_{B,G}")[0], "01 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20");
+    EXPECT_THAT(summary("ENR_{P,UP}_UNREC {NEC,DOC}_{611,1214}{B,G}"),
+                ElementsAre("01 1 2 3 9 4 10 5 7 6 8", "02 - - - - - - - - - -"));
+    EXPECT_EQ(one("SELECT BlkCd, VILLAGE, HABITAT FROM Tavo2kR_Vilsummary WHERE Ac_Year = '2009-10'"), "01 1 0");
+}
+
+class HindiCard : public SampleTest {};
+ON_BOTH_DATABASES(HindiCard);
+
+TEST_P(HindiCard, ShowsTotalsRatiosAndCodes) {
+    const auto its_row = " WHERE SchCode = '0100101' AND Ac_Year = '2010-11'";
+    run("UPDATE Tavo2k_EnrCentXam SET " +
+        runtime::join(runtime::names("C{1..8}{_Tot,C,T,O}{B,G} Appear7{B,G} Appear5G"), ", ", "{0} = 0") + its_row);
+    run("UPDATE Tavo2k_EnrCentXam SET C1_TotB = 1212, C3_TotB = 10, C3_TotG = 12, Appear5B = 8, TPassed5B = 7" +
+        std::string(its_row));
+    run("UPDATE Tavo2k_Master SET TchPosn = 1, ParaPosn = 3, BookBank = 9, ClCode = 'none'" + std::string(its_row));
+
+    const auto card = retrieve("dw_rpt_schrepcrdhindi", {"0100101", year});
+    ASSERT_EQ(card->page_count(), 1);
+    const auto& columns = card->columns();
+    ASSERT_EQ(columns.size(), 309);
+    EXPECT_THAT((Lines{columns[63], columns[67], columns[137], columns[227], columns[291], columns[308]}),
+                ElementsAre("totcomp", "c1_totb", "c1_rep_b", "enrol5b", "pnchname", "c8_new_g"));
+    EXPECT_THAT(text_lines(card->page(0)),
+                IsSupersetOf(std::vector<testing::Matcher<std::string>>{
+                    StartsWith("कक्षा 3|22|10|12|0|"), StartsWith("योग|1,234|1,222|12|0|"), HasSubstr("|No reponse|"),
+                    EndsWith("|87.50|-|-|-"), "प्रति शिक्षक विद्यार्थी|308.50", "बालिकाओं का प्रतिशत|0.97",
+                    "अनुसूचित जाति में बालिकाओं का प्रतिशत|-"}));
+
+    run("DELETE FROM Tavo2k_Disability");
+    EXPECT_EQ(retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->row_count(), 0);
+}
+
+}  // namespace
