@@ -99,17 +99,21 @@ void measure_cards(const Districts& districts) {
     sql::Transaction tran;
     use_database(tran, districts.large);
     const auto pdf = districts.scratch + "/cards.pdf";
+    double megabytes = 0;
     const auto to_pdf = [&](int how_many) {
-        return cost_of(
+        const auto cost = cost_of(
             {"report", districts.large, layout, runtime::join(schools(tran, how_many), ","), year, "--out", pdf});
+        megabytes = std::max(megabytes, cost.megabytes);
+        return cost.seconds;
     };
     report::Report cards(report::definition_named(layout));
     cards.retrieve(tran, {schools(tran, 1000), year});
 
-    const auto thousand = to_pdf(1000);
-    show_ratio("1,000 cards to PDF", thousand.seconds, "a bare loop", seconds_of_bare_loop(cards, pdf), 2);
-    show_ratio("1,000 cards to PDF", thousand.seconds, "100 cards", to_pdf(100).seconds, 10);
-    show_figure("Memory for 1,000 cards", thousand.megabytes, "MB", 200);
+    const double thousand = best_of_three([&] { return to_pdf(1000); });
+    show_ratio("1,000 cards to PDF", thousand, "a bare loop",
+               best_of_three([&] { return seconds_of_bare_loop(cards, pdf); }), 2);
+    show_ratio("1,000 cards to PDF", thousand, "100 cards", best_of_three([&] { return to_pdf(100); }), 10);
+    show_figure("Memory for 1,000 cards", megabytes, "MB", 200);
     show_ratio("One school's row of a view", seconds_to_read(tran, "SchCode = '0200101' AND Ac_Year = '2010-11'"),
                "all its rows", seconds_to_read(tran, "TRUE"), 0.05);
     show_figure("One card retrieved and shown, 10,000 schools", seconds_to_show_one_card(districts.large), "s", 0.2);

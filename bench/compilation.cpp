@@ -26,8 +26,7 @@ std::string scan(const char* columns, const char* rows) {
 Floor school_floor() {
     return {{scan("Ac_Year SchCode SchCat WorkDays NoInspect", "Tavo2k_Master"),
              scan("Ac_Year SchCode SchCat C1_8Tot PrSec UPrSec", "Tavo2kV_ClsEnr"),
-             "SELECT Ac_Year, SchCode, SchCat, " + join(names("C{1..8}{G,C,T,O}{B,G}"), " + ", "COALESCE({0}, 0)") +
-                 " FROM Tavo2k_EnrCentXam",
+             scan("Ac_Year SchCode SchCat C{1..8}{G,C,T,O}{B,G}", "Tavo2k_EnrCentXam"),
              scan("SchCode BlkCd SchMgt RurUrb SchType ClCode ChkBit YearEstd Bld{Pucca,PPucca,Kuccha,Tent,Status} "
                   "{Cls,Rooms}{Pucca,Ppucca,Kuccha,Tent} Cl{Rooms,Good,Minor,Major} BookBank PGround "
                   "Num{BBoard,Almirah,Box,BkInLib} "

@@ -113,8 +113,9 @@ void close_year(Run& run, Display& display, const std::string& tyear) {
     const auto mark_year = [&] {
         display.set_status("Modifying compilation status...");
         // A school changed since the run began is about to lose its mark, and would keep its stale codes for good.
-        return copy_keys_of_changed_schools(tyear) &&
-               std::ranges::all_of(checked_tables, [&](const char* table) { return mark_compiled(table, tyear); });
+        if (!runtime::tran_orcl().begin()) return false;
+        if (run.others_may_have_written() && !copy_keys_of_changed_schools(tyear)) return false;
+        return std::ranges::all_of(checked_tables, [&](const char* table) { return mark_compiled(table, tyear); });
     };
     const auto total_enrolment = [&] { return wf_update_enrolment(display, tyear); };
     const auto record_run = [&] {

@@ -36,6 +36,11 @@ public:
     /// Calls a school tabulation, which commits or reports by itself.
     bool tabulate(const char* function, const std::string& step_name, const std::string& tyear);
 
+    /// False only when it is certain that nobody else has written since the run began.
+    bool others_may_have_written() const {
+        return !version_at_start_ || version_at_start_ != runtime::tran_orcl().version_of_others();
+    }
+
     void start_clock() { start_time_ = milliseconds(); }
     /// Shows the time since the clock was started, and returns that text.
     std::string show_total_time();
@@ -49,6 +54,7 @@ private:
     std::string title_;
     std::optional<runtime::BusyPointer> busy_{std::in_place};
     long start_time_ = milliseconds();
+    std::optional<std::int64_t> version_at_start_ = runtime::tran_orcl().version_of_others();
     runtime::Names failed_;
     bool stopped_ = false;
 };

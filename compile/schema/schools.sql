@@ -33,6 +33,10 @@ CREATE TABLE IF NOT EXISTS Tavo2k_Master (
     Eqp1 TEXT, Eqp2 TEXT, Eqp3 TEXT, Eqp4 TEXT, Eqp5 TEXT, Eqp6 TEXT, Eqp7 TEXT, Eqp8 TEXT, Eqp9 TEXT, Eqp10 TEXT,
     PRIMARY KEY (Ac_Year, SchCode)
 ) /*sqlite STRICT*/;
+-- Every compilation reads these columns of all years, and looks for missing codes in all years.
+CREATE INDEX IF NOT EXISTS Tavo2k_Master_Series ON Tavo2k_Master (Ac_Year, SchCode, SchCat, WorkDays, NoInspect);
+CREATE INDEX IF NOT EXISTS Tavo2k_Master_Uncoded ON Tavo2k_Master (Ac_Year)
+    WHERE SchCat IS NULL OR SchMgt IS NULL OR RurUrb IS NULL OR SchType IS NULL;
 
 -- One row per teacher, school and year. Sex 1 is male, 2 female.
 CREATE TABLE IF NOT EXISTS Tavo2k_Teacher (

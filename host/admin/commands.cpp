@@ -1,14 +1,13 @@
 #include "host/admin/commands.h"
 
-#include <QGuiApplication>
-#include <QLoggingCategory>
+#include <algorithm>
 #include <iostream>
 #include <regex>
 
 #include "compile/roads.h"
 #include "compile/schema/schema.h"
 #include "host/libraries.h"
-#include "platform/report/files.h"
+#include "platform/report/report.h"
 #include "platform/runtime/registry.h"
 #include "platform/runtime/user.h"
 
@@ -134,7 +133,6 @@ bool compile_year(bool schools, const std::string& year, bool recompile) {
 }
 
 bool write_report(const std::string& definition, const runtime::Names& arguments, const std::string& file) {
-    const auto type = report::file_type_of(file);
     host::load_libraries();
     report::Report report(definition_or_list(definition));
     if (report.retrieve(tran_orcl(), report::parse_arguments(report.definition(), arguments)) == 0) {
@@ -144,14 +142,8 @@ bool write_report(const std::string& definition, const runtime::Names& arguments
     }
     caption_if_card(definition, report);
 
-    // Fonts need an application object, but no display.
-    char name[] = "tavo-admin", option[] = "-platform", platform[] = "offscreen";
-    char* argv[] = {name, option, platform, nullptr};
-    int argc = 3;
-    QLoggingCategory::setFilterRules("default.warning=false");  // Qt remarks on each font that has no Hindi
-    std::optional<QGuiApplication> fonts;
-    if (type == report::FileType::pdf) fonts.emplace(argc, argv);
-    report::save(report, file, type);
+    runtime::load_library("tavoexport");
+    runtime::call<void(const report::Report&, const std::string&)>("f_export", report, file);
     return true;
 }
 

@@ -25,8 +25,8 @@ struct School {
     std::string code;
     std::string name;
     const Village* village;
-    sql::Value category;
-    sql::Value management;
+    int category;
+    int management;
     int type;
     int lowest_class;
     int highest_class;

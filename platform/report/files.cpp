@@ -1,5 +1,6 @@
 #include "platform/report/files.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <xlsxwriter.h>
 
@@ -7,7 +8,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <cerrno>
+#include <QTemporaryFile>
 #include <cstring>
 
 #include "platform/report/painter.h"
@@ -57,9 +58,22 @@ std::string as_csv(const Report& report) {
     return csv;
 }
 
+/// The library overlooks failed writes to its temporary files, and would pack a sheet that is cut short.
+void require_room_for_spreadsheet(const Report& report, const fs::path& file) {
+    constexpr std::size_t fixed_parts = 100'000, markup_of_a_cell = 200, longest_escape = 8;
+    std::size_t bytes = fixed_parts;
+    for_each_line(report, [&](const sql::Row& row) {
+        for (const auto& value : row) bytes += markup_of_a_cell + longest_escape * value.text().size();
+    });
+    QTemporaryFile trial(P_tmpdir "/tavo-XXXXXX");
+    if (!trial.open()) cannot("write", file, trial.errorString());
+    if (const int error = posix_fallocate(trial.handle(), 0, static_cast<off_t>(bytes)))
+        cannot("write", file, QString(P_tmpdir ": ") + std::strerror(error));
+}
+
 void save_spreadsheet(const Report& report, const fs::path& file) {
-    // The library writes only to a file of its own opening.
-    const QTemporaryDir folder;
+    require_room_for_spreadsheet(report, file);
+    const QTemporaryDir folder(P_tmpdir "/tavo-XXXXXX");  // the library writes only to a file of its own opening
     if (!folder.isValid()) cannot("write", file, folder.errorString());
     QFile draft(folder.filePath("draft.xlsx"));
     auto* workbook = workbook_new(QFile::encodeName(draft.fileName()));
@@ -74,11 +88,7 @@ void save_spreadsheet(const Report& report, const fs::path& file) {
         }
         ++line;
     });
-    // The library overlooks some of its failed writes, which would leave the sheet cut short.
-    errno = 0;
     if (const auto closing = workbook_close(workbook); !error) error = closing;
-    if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO)
-        cannot("write", file, std::strerror(errno));
     if (error) cannot("write", file, lxw_strerror(error));
     if (!draft.open(QIODevice::ReadOnly)) cannot("write", file, draft.errorString());
     save_bytes(draft.readAll().toStdString(), file);

@@ -72,7 +72,8 @@ public:
     }
 
     std::string_view text(int column) const override {
-        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(handle(), column));
+        const auto* bytes =
+            static_cast<const char*>(sqlite3_column_blob(handle(), column));  // as text it would be copied
         return bytes ? std::string_view(bytes, sqlite3_column_bytes(handle(), column)) : std::string_view();
     }
 
@@ -101,6 +102,8 @@ private:
 class Sqlite final : public Driver {
 public:
     Sqlite(const std::filesystem::path& file, bool create) {
+        // Keeping statistics takes a lock around every allocation. Only the first call, before any use, has an effect.
+        [[maybe_unused]] static const int without_statistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         sqlite3* opened = nullptr;
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
         const int result = sqlite3_open_v2(file.c_str(), &opened, flags, nullptr);
@@ -109,8 +112,8 @@ public:
 
         sqlite3_busy_timeout(handle(), lock_patience.count());
         run("SELECT 1 FROM sqlite_schema LIMIT 1");  // the first read tells a database from any other file
-        if (create) run("PRAGMA journal_mode = WAL");
-        run("PRAGMA synchronous = FULL; PRAGMA temp_store = MEMORY;"
+        if (create) run("PRAGMA page_size = 16384; PRAGMA journal_mode = WAL");
+        run("PRAGMA synchronous = FULL; PRAGMA temp_store = MEMORY; PRAGMA wal_autocheckpoint = 4000;"
             "PRAGMA cache_size = -65536; PRAGMA mmap_size = 2000000000");
     }
 

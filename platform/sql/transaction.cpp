@@ -145,10 +145,15 @@ bool Transaction::rollback() {
     });
 }
 
+std::optional<std::int64_t> Transaction::version_of_others() {
+    const auto row = is_server(ServerName) ? std::nullopt : select("PRAGMA data_version");
+    if (!row) return {};
+    return row->front().integer();
+}
+
 std::optional<std::string> Transaction::now() {
-    const bool server = driver_ && driver_->tag() == "postgres";
-    const auto row = select(server ? "SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS')"
-                                   : "SELECT datetime('now', 'localtime')");
+    const auto row = select(is_server(ServerName) ? "SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS')"
+                                                  : "SELECT datetime('now', 'localtime')");
     if (!row) return {};
     return row->front().text();
 }

@@ -85,6 +85,9 @@ public:
     /// The date and time by the database's clock, as "YYYY-MM-DD HH:MM:SS".
     std::optional<std::string> now();
 
+    /// Differs from the time before once another connection has committed. Nothing where the database cannot tell.
+    std::optional<std::int64_t> version_of_others();
+
     /// The first failure since `forget_failure`, for the caller of code that tests none of its statements.
     const std::optional<Failure>& first_failure() const { return first_failure_; }
     /// Whether that failure was one after which further statements would only wait, or fail in the same way.

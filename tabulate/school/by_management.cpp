@@ -24,7 +24,7 @@ Tabulation report(Number repid, const Codes& seqids, Reading reading, const Code
     };
 }
 
-/// `select` gives each school's block, management, category and the figure to be classed.
+/// `select` gives each school's code, management, category and the figure to be classed.
 Tabulation schools_by_class(Number repid, const Classes& classes, const char* failure_title, std::string select) {
     const auto count = [=](Tally& tally, Number tmgt, Number tcat, Number figure) {
         tally.add({tmgt, repid, classes.of(figure)}, category_column(tcat));
@@ -35,12 +35,12 @@ Tabulation schools_by_class(Number repid, const Classes& classes, const char* fa
 }  // namespace
 
 int f_schbymgt(const std::string& tyear) {
-    const Reading schmgt_cur{
-        "Error in Opening SchBld Cursor",
-        "SELECT BlkCd, COALESCE(SchMgt, 9), COALESCE(SchCat, 9) FROM Tavo2k_Master WHERE Ac_Year = $1",
-        [](Tally& tally, Number tmgt, Number tcat) {
-            tally.add({0, 1, tmgt}, category_column(tcat));
-        }};
+    const Reading schmgt_cur{"Error in Opening SchBld Cursor",
+                             "SELECT BlkCd, COALESCE(SchMgt, 9), COALESCE(SchCat, 9) FROM Tavo2k_Master WHERE Ac_Year "
+                             "= $1 AND length(BlkCd) <= 2",
+                             [](Tally& tally, Number tmgt, Number tcat) {
+                                 tally.add({0, 1, tmgt}, category_column(tcat));
+                             }};
     return rebuild(report(1, managements, schmgt_cur, {0}), tyear);
 }
 
@@ -48,7 +48,7 @@ int f_schbybuilding(const std::string& tyear) {
     const Reading schbld_cur{
         "Error in Opening SchBld Cursor",
         "SELECT BlkCd, COALESCE(SchMgt, 9), COALESCE(SchCat, 9), BldPucca, BldPPucca, BldKuccha, BldTent, BldStatus "
-        "FROM Tavo2k_Master WHERE Ac_Year = $1",
+        "FROM Tavo2k_Master WHERE Ac_Year = $1 AND length(BlkCd) <= 2",
         [](Tally& tally, Number tmgt, Number tcat, Number pucca, Number partly_pucca, Number kuccha, Number tent,
            Number status) {
             const std::pair<Number, bool> kinds[] = {{1, pucca > 0}, {2, partly_pucca > 0}, {3, kuccha > 0},
@@ -61,7 +61,7 @@ int f_schbybuilding(const std::string& tyear) {
 int f_schbycndclass(const std::string& tyear) {
     const Reading schcls_cur{
         "Error in Opening SchCls_Cur Cursor",
-        "SELECT substr(SchCode, 1, 2), COALESCE(SchMgt, 9), COALESCE(SchCat, 9), ClGood, ClMinor, ClMajor, ClRooms "
+        "SELECT SchCode, COALESCE(SchMgt, 9), COALESCE(SchCat, 9), ClGood, ClMinor, ClMajor, ClRooms "
         "FROM Tavo2k_Master WHERE Ac_Year = $1",
         [](Tally& tally, Number tmgt, Number tcat, Number tgood, Number tminor, Number tmajor, Number trooms) {
             for (const auto& [seqid, rooms] : {std::pair{1, tgood}, {2, tminor}, {3, tmajor}, {5, trooms}})
@@ -72,15 +72,13 @@ int f_schbycndclass(const std::string& tyear) {
 
 int f_schbyw_days(const std::string& tyear) {
     const Classes working_days{{125, 150, 175, 200, 225, 250}, INT64_MIN};
-    const auto schcls_cur =
-        "SELECT substr(SchCode, 1, 2), SchMgt, SchCat, WorkDays FROM Tavo2k_Master WHERE Ac_Year = $1";
+    const auto schcls_cur = "SELECT SchCode, SchMgt, SchCat, WorkDays FROM Tavo2k_Master WHERE Ac_Year = $1";
     return rebuild(schools_by_class(4, working_days, "Error in Opening SchBld Cursor", schcls_cur), tyear);
 }
 
 int f_schbyclrooms(const std::string& tyear) {
     const Classes classrooms{{0, 1, 2, 3, 6, 10, 15}};
-    const auto schcls_cur =
-        "SELECT substr(SchCode, 1, 2), SchMgt, SchCat, ClRooms FROM Tavo2k_Master WHERE Ac_Year = $1";
+    const auto schcls_cur = "SELECT SchCode, SchMgt, SchCat, ClRooms FROM Tavo2k_Master WHERE Ac_Year = $1";
     return rebuild(schools_by_class(5, classrooms, "Error in Opening SchCls Cursor", schcls_cur), tyear);
 }
 
@@ -88,7 +86,7 @@ int f_schbytchrs(const std::string& tyear) {
     const Classes teachers{from_to(0, 10)};
     // In this report alone, code 0 counts as 9.
     const auto schbytch_cur =
-        "SELECT substr(SchCode, 1, 2), CASE SchMgt WHEN 0 THEN 9 ELSE SchMgt END, "
+        "SELECT SchCode, CASE SchMgt WHEN 0 THEN 9 ELSE SchMgt END, "
         "  CASE SchCat WHEN 0 THEN 9 ELSE SchCat END, "
         "  (SELECT COUNT(SlNo) FROM Tavo2k_Teacher t WHERE t.Ac_Year = m.Ac_Year AND t.SchCode = m.SchCode) "
         "FROM Tavo2k_Master m WHERE Ac_Year = $1";
@@ -98,7 +96,7 @@ int f_schbytchrs(const std::string& tyear) {
 int f_schbysizemgt(const std::string& tyear) {
     const Classes enrolment{{0, 20, 60, 100, 140, 220, 300}};
     const auto schenr_cur =
-        "SELECT substr(m.SchCode, 1, 2), COALESCE(m.SchMgt, 9), COALESCE(m.SchCat, 9), e.C1_8Tot FROM Tavo2k_Master m "
+        "SELECT m.SchCode, COALESCE(m.SchMgt, 9), COALESCE(m.SchCat, 9), e.C1_8Tot FROM Tavo2k_Master m "
         "JOIN Tavo2kV_ClsEnr e ON e.Ac_Year = m.Ac_Year AND e.SchCode = m.SchCode WHERE m.Ac_Year = $1";
     return rebuild(schools_by_class(7, enrolment, "Error in Opening SchEnr_Cur Cursor", schenr_cur), tyear);
 }

@@ -13,7 +13,7 @@ int f_schbyequip(const std::string& tyear) {
         "ToiletG = 1",    "MedCheck = 1",   "RampsYn = 1",    "TotComp > 0",
     };
     const Reading schools{error_in_update,
-                          fmt::format("SELECT substr(SchCode, 1, 2), COALESCE(SchMgt, 9), COALESCE(SchCat, 9), {} "
+                          fmt::format("SELECT SchCode, COALESCE(SchMgt, 9), COALESCE(SchCat, 9), {} "
                                       "FROM Tavo2k_Master WHERE Ac_Year = $1",
                                       runtime::join(facilities, " || ", "CASE WHEN {0} THEN 'Y' ELSE 'N' END")),
                           [](Tally& tally, Number tmgt, Number tcat, std::string_view answers) {
@@ -39,10 +39,9 @@ int f_clroombyageofsch(const std::string& tyear) {
     constexpr Number any_other_age = 10;
     const Reading schage_cur{
         "Error in Opening SchAge_Cur Cursor",
-        fmt::format(
-            "SELECT substr(SchCode, 1, 2), COALESCE(SchMgt, 9), COALESCE(SchCat, 9), COALESCE({} - YearEstd, -1), "
-            "ClGood, ClMinor, ClMajor, ClRooms FROM Tavo2k_Master WHERE Ac_Year = $1",
-            calendar_year(tyear)),
+        fmt::format("SELECT SchCode, COALESCE(SchMgt, 9), COALESCE(SchCat, 9), COALESCE({} - YearEstd, -1), "
+                    "ClGood, ClMinor, ClMajor, ClRooms FROM Tavo2k_Master WHERE Ac_Year = $1",
+                    calendar_year(tyear)),
         [](Tally& tally, Number tmgt, Number tcat, Number tschage, Number tclgood, Number tclminor, Number tclmajor,
            Number tcltotal) {
             const Key row{tmgt, tcat, tschage < 0 ? any_other_age : ages.of(tschage)};

@@ -74,7 +74,7 @@ private:
 void read(const Reading& reading, const std::string& tyear, Sheet& sheet) {
     auto cursor = tran_orcl().open(reading.select, {tyear});
     while (cursor.fetch())
-        if (sheet.turn_to(cursor.text(0))) reading.count(sheet, cursor);
+        if (sheet.turn_to(cursor.text(0).substr(0, 2))) reading.count(sheet, cursor);
     require(!cursor.failed(), reading.failure_title);
 }
 

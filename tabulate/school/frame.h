@@ -53,7 +53,8 @@ protected:
 /// The title of the box for a stage that has none of its own.
 inline constexpr const char* error_in_update = "Error in Update";
 
-/// A query over the year `$1` whose first column is the block. `count` gets the others, null as 0 or as empty.
+/// A query over the year `$1` whose first column begins with the block code.
+/// `count` gets the other columns, null as 0 or as empty.
 class Reading {
 public:
     template <class Count>

@@ -21,7 +21,7 @@ enum Figure {
 Reading schmstr_cur(const std::string& tyear) {
     // A school without a year of establishment is neither young nor old.
     return {error_in_update,
-            fmt::format("SELECT substr(SchCode, 1, 2), COALESCE(SchCat, 9), WorkDays, ClRooms, ClMajor, NoInspect, "
+            fmt::format("SELECT SchCode, COALESCE(SchCat, 9), WorkDays, ClRooms, ClMajor, NoInspect, "
                         "COALESCE({} - YearEstd, 15) FROM Tavo2k_Master WHERE Ac_Year = $1",
                         calendar_year(tyear)),
             [](Tally& tally, Number tcat, Number days, Number rooms, Number major, Number inspections, Number age) {
@@ -37,7 +37,7 @@ Reading schmstr_cur(const std::string& tyear) {
 
 Reading tch_cur() {
     return {error_in_update,
-            "SELECT substr(SchCode, 1, 2), COALESCE(SchCat, 9), COUNT(SlNo) FROM Tavo2k_Teacher WHERE Ac_Year = $1 "
+            "SELECT SchCode, COALESCE(SchCat, 9), COUNT(SlNo) FROM Tavo2k_Teacher WHERE Ac_Year = $1 "
             "GROUP BY SchCode, COALESCE(SchCat, 9)",
             [](Tally& tally, Number tcat, Number teachers) {
                 tally.add({tcat}, TOTTCH, teachers);
@@ -46,8 +46,7 @@ Reading tch_cur() {
 }
 
 Reading enr_cur() {
-    return {error_in_update,
-            "SELECT substr(SchCode, 1, 2), SchCat, C1_8Tot, PrSec, UPrSec FROM Tavo2kV_ClsEnr WHERE Ac_Year = $1",
+    return {error_in_update, "SELECT SchCode, SchCat, C1_8Tot, PrSec, UPrSec FROM Tavo2kV_ClsEnr WHERE Ac_Year = $1",
             [](Tally& tally, Number tcat, Number pupils, Number primary_sections, Number upper_sections) {
                 tally.add({tcat}, TOTENR, pupils);
                 tally.add({tcat}, TOTSEC, primary_sections + upper_sections);
@@ -60,7 +59,7 @@ Reading rep_cur() {
         return runtime::join(runtime::names(columns), " + ", "COALESCE({0}, 0)");
     };
     return {error_in_update,
-            fmt::format("SELECT substr(SchCode, 1, 2), SchCat, {}, {} FROM Tavo2kV_EnrolAge2 WHERE Ac_Year = $1",
+            fmt::format("SELECT SchCode, SchCat, {}, {} FROM Tavo2kV_EnrolAge2 WHERE Ac_Year = $1",
                         sum("C{1..5}_Rep_B"), sum("C{6..8}_Rep_B")),
             [](Tally& tally, Number tcat, Number primary, Number upper_primary) {
                 tally.add({tcat}, TOTREPPRI, primary);

@@ -9,10 +9,10 @@ namespace {
 enum Sex { male = 1, female = 2, no_response = 9 };
 enum KeyPart { Mgt, GrpId, SeqId };
 
-/// Each teacher's block, management, school category and sex, then `columns`.
+/// Each teacher's school, management, school category and sex, then `columns`.
 std::string teachers(std::string_view columns) {
     return fmt::format(
-        "SELECT substr(SchCode, 1, 2), COALESCE(SchMgt, 9), COALESCE(SchCat, 9), COALESCE(Sex, 9), {} "
+        "SELECT SchCode, COALESCE(SchMgt, 9), COALESCE(SchCat, 9), COALESCE(Sex, 9), {} "
         "FROM Tavo2k_Teacher WHERE Ac_Year = $1 AND SlNo IS NOT NULL",
         columns);
 }

@@ -12,12 +12,11 @@ int f_schbyenr() {
     constexpr Number DaysCat0 = 7;
     const Reading schbyenr_cur{
         error_in_update,
-        "SELECT substr(SchCode, 1, 2), COALESCE(SchCat, 9), COALESCE(C1_8Tot, -1) FROM Tavo2kV_ClsEnr WHERE Ac_Year = "
+        "SELECT SchCode, COALESCE(SchCat, 9), COALESCE(C1_8Tot, -1) FROM Tavo2kV_ClsEnr WHERE Ac_Year = "
         "$1",
         [](Tally& tally, Number tcat, Number tenr) { tally.add({tcat}, enrolment.of(tenr, Cat0)); }};
     const Reading schbyday_cur{
-        error_in_update,
-        "SELECT substr(SchCode, 1, 2), COALESCE(SchCat, 9), WorkDays FROM Tavo2k_Master WHERE Ac_Year = $1",
+        error_in_update, "SELECT SchCode, COALESCE(SchCat, 9), WorkDays FROM Tavo2k_Master WHERE Ac_Year = $1",
         [](Tally& tally, Number tcat, Number totschdays) { tally.add({tcat}, working_days.of(totschdays, DaysCat0)); }};
     return rebuild_all_years({
         .table = "Tavo2kR_SchByEnr",
@@ -34,15 +33,14 @@ int f_schbyenr() {
 
 int f_schbycat() {
     constexpr Number NInsCat1 = 6;
-    const Reading tschcat_cur{
-        "Error in Opening TSChCat Cursor",
-        "SELECT substr(SchCode, 1, 2), COALESCE(SchCat, 9), NoInspect FROM Tavo2k_Master WHERE Ac_Year = $1",
-        [](Tally& tally, Number tcat, Number inspections) {
-            const auto column = category_column(tcat);
-            if (column == nowhere) return;
-            tally.add({}, column);
-            tally.add({}, NInsCat1 + column, inspections == 0);
-        }};
+    const Reading tschcat_cur{"Error in Opening TSChCat Cursor",
+                              "SELECT SchCode, COALESCE(SchCat, 9), NoInspect FROM Tavo2k_Master WHERE Ac_Year = $1",
+                              [](Tally& tally, Number tcat, Number inspections) {
+                                  const auto column = category_column(tcat);
+                                  if (column == nowhere) return;
+                                  tally.add({}, column);
+                                  tally.add({}, NInsCat1 + column, inspections == 0);
+                              }};
     return rebuild_all_years({
         .table = "Tavo2kR_SchByCat",
         .figure_columns = runtime::names("{Cat,NInsCat}{1..5,9}"),
@@ -55,7 +53,7 @@ int f_schbycat() {
 int f_enrbycat() {
     const Reading enr_cur{
         "Error in Opening Enrolment Cursor",
-        fmt::format("SELECT substr(SchCode, 1, 2), COALESCE(SchCat, 9), {} FROM Tavo2k_EnrCentXam WHERE Ac_Year = $1",
+        fmt::format("SELECT SchCode, COALESCE(SchCat, 9), {} FROM Tavo2k_EnrCentXam WHERE Ac_Year = $1",
                     runtime::join(runtime::names("C{1..8}{G,C,T,O}{B,G}"), " + ", "COALESCE({0}, 0)")),
         [](Tally& tally, Number tcat, Number tstud) { tally.add({}, category_column(tcat), tstud); }};
     return rebuild_all_years({

@@ -38,10 +38,11 @@ void f_vil_nfebyblk() {
 
 void f_vil_ppfbyblk() {
     rebuild("Tavo2kR_Vilppf", "Cl_Code, Facil_Type", "TOTB, TOTG, TOTTCHM, TOTTCHF",
-            sums("Tot_Boys Tot_Girls Tot_TchM Tot_TchF"),
-            fmt::format("Tavo2k_Vilppf c {} WHERE substr(c.VilCode, 1, 2) IN (SELECT BlkCd FROM Tavo2k_Block) "
-                        "AND v.Cl_Code IN (SELECT Cl_Code FROM Tavo2k_Cluster)",
-                        with_its_village));
+            sums("Tot_Boys Tot_Girls Tot_TchM Tot_TchF"), fmt::format("Tavo2k_Vilppf c {}", with_its_village));
+    // Checked on the sums, which are far fewer than the facilities.
+    execute(
+        "DELETE FROM Tavo2kR_Vilppf AS r WHERE NOT EXISTS (SELECT 1 FROM Tavo2k_Block b, Tavo2k_Cluster c WHERE "
+        "b.BlkCd = r.BlkCd AND c.Cl_Code = r.Cl_Code)");
 }
 
 }  // namespace village

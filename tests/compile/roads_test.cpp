@@ -120,11 +120,11 @@ TEST_P(Failures, WhicheverStatementFailsTheYearIsNotMarked) {
     display.after_step = [&] { tabulating = display.steps.size() < 19; };
     for (int nth = 1, seen = 0;; ++nth, seen = 0, tabulating = false, display.steps = {}) {
         tran.trace = [&](std::string& statement) {
-            if (!tabulating && ++seen == nth) statement = "sabotage (x)";
+            if (!tabulating && !statement.starts_with("PRAGMA") && ++seen == nth) statement = "sabotage (x)";
         };
         const bool complete = compile::school_road(display, year, true);
         if (seen < nth) {
-            EXPECT_TRUE(nth > 30 && complete && user.take().size() == 2);
+            EXPECT_TRUE(nth > 25 && complete && user.take().size() == 2);
             break;
         }
         ASSERT_THAT(failed(complete), ElementsAre(HasSubstr("sabotage"))) << "statement " << nth;

@@ -58,7 +58,8 @@ TEST_P(CompileWindow, RunsTheSchoolRoadForTheChosenYear) {
 TEST_P(CompileWindow, ShowsTheVillageRoadStepByStepAndTakesNoInputMeanwhile) {
     in_compile([&](Window& w) {
         Lines seen;
-        tran.trace = [&](std::string&) {
+        tran.trace = [&](std::string& statement) {
+            if (statement.starts_with("PRAGMA")) return;
             if (seen.empty() || seen.back() != progress(w)) seen.push_back(progress(w));
             EXPECT_TRUE(user.busy && !w.button("cb_close").isEnabled());
             if (seen.size() < 6)
