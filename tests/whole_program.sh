@@ -6,6 +6,8 @@ export HOME
 HOME=$(mktemp -d)
 export XDG_RUNTIME_DIR=$HOME XDG_CONFIG_HOME=$HOME TAVO_DATA_SOURCE=$HOME/district.db QT_QPA_PLATFORM=xcb
 export CUPS_SERVER=$HOME/no-printers
+echo leak:libdbus-1 >"$HOME/known-leaks"
+export LSAN_OPTIONS=suppressions=$HOME/known-leaks
 trap 'kill $(jobs -p) 2>/dev/null; wait; rm -rf "$HOME"' EXIT
 
 until_true() {
