@@ -40,7 +40,8 @@ const Step school_steps[] = {
 const Step older_steps[] = {
     {{"f_schbyenr"}, {"Time Series Schools By Enrolment Category", "Time Series Schools by Number of Working Days"}},
     {{"f_enrbycat"}, {"Time Series Enrolment By Category"}},
-    {{"f_schbycat"}, {"Time Series Number of Schools By Category", "Time Series % Schools not Inspected By Category"}, 2},
+    {{"f_schbycat"},
+     {"Time Series Number of Schools By Category", "Time Series % Schools not Inspected By Category"}, 2},
     {{"f_schbyclrooms"}, {"Distribution of Schools By Number of Classrooms"}},
     {{"f_schbycndclass"}, {"Distribution of Schools Condition of Classrooms"}},
     {{"f_schbymgt"}, {"Schools By Management"}},

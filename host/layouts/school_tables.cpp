@@ -90,7 +90,9 @@ void add_school_reports(Tables& tables) {
     add(7, "dw_schbysizemgt", "Schools by enrolment in classes 1 to 8",
         {mgt, row("Pupils", counting_from(1, {"None", "1 to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220",
                                               "221 to 300", "Above 300"}))});
+}
 
+void add_facilities_and_indicators(Tables& tables) {
     const auto facilities =
         counting_from(1, {"Book bank", "Playground", "Blackboards", "Almirahs", "Boxes", "Library books", "Electricity",
                           "Boundary wall *", "Drinking water *", "Common toilet", "Girls' toilet", "Medical check-up",
@@ -146,30 +148,29 @@ void add_teacher_reports(Tables& tables) {
                "All qualifications"));
     profile(8, "dw_tchbyage", "Teachers by age", row("Age", with(counting_from(1, ages), 9, under_18)));
     profile(7, "dw_tchbyage_total", "Teachers by age: totals");
+}
 
+void add_age_group_reports(Tables& tables) {
+    const auto age_rows = with(with(counting_from(1, ages), 6, under_18), 7, "All ages");
     const auto by_sex = figures("tot_{m,f,nresp}", {"Men", "Women", "Sex not given"});
     auto by_caste = with_total(by_sex);
     std::ranges::move(figures("{sc,st}_{m,f}", {"Of these, SC men", "SC women", "ST men", "ST women"}),
                       std::back_inserter(by_caste));
     tables.push_back({"dw_tchbyagegrp",
-                      {"Teachers by age group and caste",
-                       "Tavo2kR_TchByAgeGrp",
-                       "SeqId <= 7",
-                       {management("mgtid"), category("catid"),
-                        row("Age", with(with(counting_from(1, ages), 6, under_18), 7, "All ages"))},
-                       by_caste,
-                       stored,
-                       Years::one,
-                       standard_codes_only}});
+                      {.title = "Teachers by age group and caste",
+                       .source = "Tavo2kR_TchByAgeGrp",
+                       .rows = "SeqId <= 7",
+                       .keys = {management("mgtid"), category("catid"), row("Age", age_rows)},
+                       .figures = by_caste,
+                       .district = stored,
+                       .note = standard_codes_only}});
     tables.push_back({"dw_tchagesum",
-                      {"Sum of the teachers' ages, in years",
-                       "Tavo2kR_TchByAgeGrp",
-                       "SeqId = 8",
-                       {management("mgtid"), category("catid")},
-                       with_total(by_sex),
-                       summed,
-                       Years::one,
-                       "A teacher without a date of birth adds 0."}});
+                      {.title = "Sum of the teachers' ages, in years",
+                       .source = "Tavo2kR_TchByAgeGrp",
+                       .rows = "SeqId = 8",
+                       .keys = {management("mgtid"), category("catid")},
+                       .figures = with_total(by_sex),
+                       .note = "A teacher without a date of birth adds 0."}});
 }
 
 void add_time_series(Tables& tables) {
@@ -198,7 +199,9 @@ void add_time_series(Tables& tables) {
 Names define_school_tables() {
     Tables tables;
     add_school_reports(tables);
+    add_facilities_and_indicators(tables);
     add_teacher_reports(tables);
+    add_age_group_reports(tables);
     add_time_series(tables);
     return define_result_reports(tables);
 }

@@ -37,7 +37,8 @@ void send(const std::vector<const report::Document*>& documents, const QString& 
     report::save_pdf(documents, job);
 
     cups_option_t* options = nullptr;
-    const int count = cupsParseOptions("media=A4 print-scaling=none", 0, &options);
+    // The side margins are a little narrower than those that many printers cannot reach.
+    const int count = cupsParseOptions("media=A4 fit-to-page", 0, &options);
     const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, qUtf8Printable(printer), job.c_str(), "Tavo", count, options);
     cupsFreeOptions(count, options);
     if (id == 0) throw runtime::Error("Cannot print on " + printer.toStdString() + ": " + cupsLastErrorString());

@@ -165,7 +165,9 @@ Postgres::Postgres(const std::map<std::string, std::string>& settings) {
     PQsetNoticeProcessor(
         handle(), [](void*, const char*) {}, nullptr);
     // Compiling the long sums to machine code takes the server longer than working them out.
-    run(fmt::format("SET lock_timeout = {}; SET DateStyle = ISO; SET jit = off", lock_patience.count()));
+    // And until it has surveyed a newly entered year it takes that for one row, and would pair each row with each.
+    run(fmt::format("SET lock_timeout = {}; SET DateStyle = ISO; SET jit = off; SET enable_nestloop = off",
+                    lock_patience.count()));
 }
 
 void Postgres::end(const std::string& statement) {

@@ -50,7 +50,9 @@ TEST_P(Cards, The2009LayoutsShowTheViewsForEightOrTwelveClasses) {
     EXPECT_THAT(card("2009"),
                 IsSupersetOf({"Men|1|Women|1|All teachers|3", "Total|1|2|3|4|5|6|7|1,008|16|1,020|1,036",
                               "Class 2|2|0|2", "Mid-day meal|11|12", "Pass rate, %|-|-|-|-|66.67|66.67"}));
-    EXPECT_THAT(card("2009_Ele"), Contains("Total|1|2|3|4|5|6|7|8|16|20|36"));
+    run("UPDATE Tavo2k_Master SET HighClass = 12");
+    EXPECT_THAT(card("2009_Ele"), IsSupersetOf({"Total|1|2|3|4|5|6|7|8|16|20|36",
+                                                "Pupils per teacher|-|Pupils per classroom|-|Girls, %|55.56"}));
 }
 
 TEST_P(Cards, ASchoolWithOnlyItsMasterRowGetsACardThatFitsThePage) {
