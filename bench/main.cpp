@@ -54,7 +54,7 @@ Cost make_district(const std::string& database, int schools, int blocks, int yea
 
 void show_ratio(const char* what, double seconds, const char* yardstick, double its_seconds, double at_most) {
     const double ratio = seconds / its_seconds;
-    show(what, fmt::format("{:.2f} x {} ({:.3f} s / {:.3f} s)", ratio, yardstick, seconds, its_seconds), ratio,
+    show(what, fmt::format("{:.3g} x {} ({:.3g} s / {:.3g} s)", ratio, yardstick, seconds, its_seconds), ratio,
          at_most);
 }
 

@@ -63,7 +63,7 @@ bool Run::tabulate(const char* function, const std::string& step_name, const std
 }
 
 std::string Run::show_total_time() {
-    const auto text = "Total Time Elapsed : " + wf_function_time(start_time_, milliseconds()) + " Secs";
+    auto text = "Total Time Elapsed : " + wf_function_time(start_time_, milliseconds()) + " Secs";
     display_.set_status(text);
     return text;
 }
