@@ -57,7 +57,7 @@ double seconds_of_floor(const std::string& file, const Floor& floor) {
                 sqlite3_value_type(sqlite3_column_value(prepared, column));
         if (!prepared || sqlite3_finalize(prepared) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(database));
     };
-    for (const auto& setting : names("synchronous=FULL temp_store=MEMORY cache_size=-65536 mmap_size=2000000000"))
+    for (const auto& setting : names("synchronous=EXTRA temp_store=MEMORY cache_size=-65536 mmap_size=2000000000"))
         run("PRAGMA " + setting);
     for (const auto& table : floor.results)
         run(fmt::format("CREATE TEMP TABLE {0} AS SELECT * FROM Tavo2kR_{0}", table));

@@ -65,8 +65,7 @@ private:
 
     void ue_postopen() {
         auto& lb_year = list("lb_year");
-        auto yr_cur = tran_orcl().open("SELECT DISTINCT Ac_Year FROM Tavo2k_Master ORDER BY Ac_Year DESC");
-        while (yr_cur.fetch()) lb_year.add({std::string(yr_cur.text(0))});
+        lb_year.add(runtime::items_of("SELECT DISTINCT Ac_Year FROM Tavo2k_Master ORDER BY Ac_Year DESC"));
         if (lb_year.count() == 0)
             return runtime::message_box("T A V O 2 0 0 1 - Report compilation", "Academic years not available.");
         lb_year.setCurrentRow(0);

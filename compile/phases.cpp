@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <thread>
+
 #include "platform/runtime/registry.h"
 
 namespace compile {
 namespace {
 
+using namespace std::chrono_literals;
 using runtime::join;
 using runtime::names;
 using runtime::tran_orcl;
@@ -14,16 +17,33 @@ using runtime::tran_orcl;
 /// A column and the expression it is to hold.
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
-/// The table is `t` in the settings and in `rest`, which holds any FROM clause and the WHERE clause.
-bool update(const std::string& table, const Settings& settings, std::string_view rest, const sql::Row& values = {}) {
-    runtime::Names assignments, differences;
-    for (const auto& [column, value] : settings) {
-        assignments.push_back(fmt::format("{} = {}", column, value));
+std::string differs(const Settings& settings) {
+    runtime::Names differences;
+    for (const auto& [column, value] : settings)
         differences.push_back(fmt::format("t.{} IS DISTINCT FROM {}", column, value));
-    }
-    return tran_orcl().execute(fmt::format("UPDATE Tavo2k_{} AS t SET {} {} AND ({})", table, join(assignments), rest,
-                                           join(differences, " OR ")),
-                               values);
+    return "(" + join(differences, " OR ") + ")";
+}
+
+enum class With { itself, its_school };
+
+constexpr auto its_school = "m.Ac_Year = t.Ac_Year AND m.SchCode = t.SchCode";
+
+/// The table is `t` in the settings and in `rows`, and a row's school is `m`. On a server, the rows that somebody else
+/// is writing, or has written since the statement began, are passed over.
+bool update(const std::string& table, const Settings& settings, std::string_view rows, const sql::Row& values = {},
+            With with = With::itself) {
+    runtime::Names assignments;
+    for (const auto& [column, value] : settings) assignments.push_back(fmt::format("{} = {}", column, value));
+    const bool joined = with == With::its_school;
+    return tran_orcl().give_way() &&
+           tran_orcl().execute(
+               fmt::format("UPDATE Tavo2k_{0} AS t SET {1} {2} WHERE {3} AND "
+                           "/*postgres t.ctid = ANY (ARRAY (SELECT t.ctid FROM Tavo2k_{0} t {4} WHERE {3} AND */ "
+                           "{5} AND {6} /*postgres FOR NO KEY UPDATE OF t SKIP LOCKED)) */",
+                           table, join(assignments), joined ? "FROM Tavo2k_Master m" : "",
+                           joined ? fmt::format("m.Ac_Year = $1 AND {}", its_school) : "TRUE",
+                           joined ? ", Tavo2k_Master m" : "", rows, differs(settings)),
+               values);
 }
 
 Settings room_totals() {
@@ -41,30 +61,48 @@ Settings class_totals() {
     return totals;
 }
 
+const auto codes = names("SchCat SchMgt RurUrb SchType");
+const auto tables_with_copies = names("Teacher EnrolAge EnrolAge2 EnrCentXam Incentives Disability");
+
+/// A row needs its copies when its school is marked as changed, and also when only the row itself is.
+constexpr auto changed = "t.Ac_Year = $1 AND (m.ChkBit = 0 OR t.ChkBit = 0)";
+
+Settings key_copies(const std::string& table) {
+    Settings copies;
+    for (const auto& key : names("SchCat SchMgt RurUrb ClCode")) copies.emplace_back(key, "m." + key);
+    if (table != "Teacher") copies.emplace_back("SchType", "m.SchType");
+    return copies;
+}
+
 bool copy_keys_into(const std::string& table, const std::string& tyear) {
-    auto settings = table == "EnrCentXam" ? class_totals() : Settings();
-    for (const auto& key : names("SchCat SchMgt RurUrb ClCode")) settings.emplace_back(key, "m." + key);
-    if (table != "Teacher") settings.emplace_back("SchType", "m.SchType");
+    auto settings = key_copies(table);
+    if (table == "EnrCentXam") std::ranges::move(class_totals(), std::back_inserter(settings));
     settings.emplace_back("ChkBit", "0");
-    return update(
-        table, settings,
-        "FROM Tavo2k_Master m WHERE m.Ac_Year = $1 AND m.ChkBit = 0 AND t.Ac_Year = $1 AND t.SchCode = m.SchCode",
-        {tyear});
+    return update(table, settings, changed, {tyear}, With::its_school);
+}
+
+/// Selects the schools for which `wf_update_keys` still has work to do in a table; for the master table, in any.
+std::string schools_behind(const std::string& table) {
+    if (table != "Master")
+        return fmt::format("SELECT t.SchCode FROM Tavo2k_{} t, Tavo2k_Master m WHERE {} AND {} AND {}", table,
+                           its_school, changed, differs(key_copies(table)));
+    auto select = fmt::format("SELECT SchCode FROM Tavo2k_Master t WHERE Ac_Year = $1 AND ChkBit = 0 AND ({} OR {})",
+                              join(codes, " OR ", "{0} IS NULL"), differs(room_totals()));
+    for (const auto& dependent : tables_with_copies) select += " UNION ALL " + schools_behind(dependent);
+    return select;
 }
 
 /// In all years, not only in the one being compiled.
 bool fill_missing_codes(Display& display, const std::string& tyear) {
-    const auto columns = names("SchCat SchMgt RurUrb SchType");
     constexpr const char* captions[] = {"Category", "Management", "Rural/Urban", "School Type"};
-    const auto missing = tran_orcl().select(fmt::format("SELECT {} FROM Tavo2k_Master WHERE {}",
-                                                        join(columns, ", ", "COUNT(*) - COUNT({0})"),
-                                                        join(columns, " OR ", "{0} IS NULL")));
+    const auto missing =
+        tran_orcl().select(fmt::format("SELECT {} FROM Tavo2k_Master WHERE {}",
+                                       join(codes, ", ", "COUNT(*) - COUNT({0})"), join(codes, " OR ", "{0} IS NULL")));
     if (!missing) return false;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
+    for (std::size_t i = 0; i < codes.size(); ++i) {
         if (missing->at(i) == 0) continue;
         display.set_status(fmt::format("Updating {} Key data for Year : {}", captions[i], tyear));
-        if (!tran_orcl().execute(fmt::format("UPDATE Tavo2k_Master SET {0} = 9 WHERE {0} IS NULL", columns[i])))
-            return false;
+        if (!update("Master", {{codes[i], "9"}}, codes[i] + " IS NULL")) return false;
     }
     return true;
 }
@@ -123,28 +161,33 @@ bool total_managements(const std::string& tyear, const char* district_rows, cons
 
 bool wf_update_checkbit(Display& display, const std::string& tyear) {
     display.set_status("Updating data for Year : " + tyear);
-    return in_one_stride({display, "Updating School (Bit)", tyear}, [&] {
-        return update("Master", {{"ChkBit", "0"}}, "WHERE Ac_Year = $1", {tyear});
-    });
+    // A school that was passed over would never be copied, so this waits for it, while holding no other.
+    const auto deadline = std::chrono::steady_clock::now() + sql::lock_patience;
+    for (SchoolCount count(display, "Updating School (Bit)", tyear);; std::this_thread::sleep_for(20ms)) {
+        if (!in_one_stride(count,
+                           [&] {
+                               return update("Master", {{"ChkBit", "0"}}, "Ac_Year = $1", {tyear});
+                           }) ||
+            !count.read())
+            return false;
+        if (count.tchkbit == count.totsch) return true;
+        if (std::chrono::steady_clock::now() > deadline) throw runtime::Error("Another user keeps a school locked.");
+        if (!tran_orcl().commit()) return false;
+    }
 }
 
 bool wf_update_keys(Display& display, const std::string& tyear) {
     SchoolCount count(display, "Veryfing school", tyear);
     if (!count.read()) return false;
-    if (count.tchkbit == 0) return true;
-
-    display.set_status("Veryfing data for Year : " + tyear);
-    if (!fill_missing_codes(display, tyear)) return false;
-    count.show(1);
-    return copy_keys_of_changed_schools(tyear, [&](int done, int all) { count.show(count.tchkbit * done / all); });
-}
-
-bool copy_keys_of_changed_schools(const std::string& tyear, const std::function<void(int, int)>& on_table) {
-    if (!update("Master", room_totals(), "WHERE Ac_Year = $1 AND ChkBit = 0", {tyear})) return false;
-    const auto tables = names("Teacher EnrolAge EnrolAge2 EnrCentXam Incentives Disability");
-    for (int done = 0; const auto& table : tables) {
+    if (count.tchkbit > 0) {
+        display.set_status("Veryfing data for Year : " + tyear);
+        if (!fill_missing_codes(display, tyear)) return false;
+        count.show(1);
+        if (!update("Master", room_totals(), "Ac_Year = $1 AND ChkBit = 0", {tyear})) return false;
+    }
+    for (int done = 0; const auto& table : tables_with_copies) {
         if (!copy_keys_into(table, tyear)) return false;
-        if (on_table) on_table(++done, static_cast<int>(tables.size()));
+        count.show(count.tchkbit * ++done / std::ssize(tables_with_copies));
     }
     return true;
 }
@@ -153,13 +196,12 @@ bool wf_update_enrolment(Display& display, const std::string& tyear) {
     display.set_status("Veryfing data for Year : " + tyear);
     return in_one_stride({display, "Veryfing enrolment", tyear}, [&] {
         return update("EnrCentXam", class_totals(),
-                      "WHERE Ac_Year = $1 AND SchCode IN (SELECT SchCode FROM Tavo2k_Master WHERE Ac_Year = $1)",
-                      {tyear});
+                      "Ac_Year = $1 AND SchCode IN (SELECT SchCode FROM Tavo2k_Master WHERE Ac_Year = $1)", {tyear});
     });
 }
 
 bool add_up_rooms_of_all_years() {
-    return update("Master", room_totals(), "WHERE TRUE");
+    return update("Master", room_totals(), "TRUE");
 }
 
 bool recode_primary_limit() {
@@ -175,8 +217,19 @@ bool total_all_managements(const std::string& tyear) {
     return total_managements(tyear, "BlkCd = '00' AND MgtId = 0", "0", "");
 }
 
-bool mark_compiled(const char* table, const std::string& tyear) {
-    return update(table, {{"ChkBit", "1"}}, "WHERE Ac_Year = $1", {tyear});
+bool mark_compiled(const std::string& table, const std::string& tyear, Marking marking) {
+    std::string rows = "Ac_Year = $1";
+    // Checked in the very statement that marks, which leaves no moment for an edit to slip in between.
+    if (marking == Marking::up_to_date_rows && table != "Population")
+        rows += " AND SchCode NOT IN (" + schools_behind(table) + ")";
+    return update(table, {{"ChkBit", "1"}}, rows, {tyear});
+}
+
+std::int64_t schools_marked_as_changed(const std::string& tyear) {
+    auto tables = tables_with_copies;
+    tables.emplace_back("Master");
+    const auto select = join(tables, " UNION ", "SELECT SchCode FROM Tavo2k_{0} WHERE Ac_Year = $1 AND ChkBit = 0");
+    return std::ssize(runtime::rows_of(select, {tyear}));
 }
 
 bool write_run_record(Process process, const std::string& tyear) {

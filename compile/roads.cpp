@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
+#include <regex>
 
 #include "compile/phases.h"
 #include "compile/run.h"
@@ -73,6 +73,26 @@ bool nothing_more() {
     return true;
 }
 
+/// Throws when the tabulations would count no school at all. Returns how many are left out of some or all of them.
+std::int64_t require_listed_blocks(const std::string& tyear) {
+    require_year(tyear);
+    constexpr auto listed = "IN (SELECT BlkCd FROM Tavo2k_Block)";
+    const auto counts = runtime::rows_of(
+        fmt::format("SELECT COUNT(*), COUNT(*) FILTER (WHERE {0} {1}), COUNT(*) FILTER (WHERE {0} {1} AND BlkCd {1}) "
+                    "FROM Tavo2k_Master WHERE Ac_Year = $1",
+                    "substr(SchCode, 1, 2)", listed),
+        {tyear})[0];
+    if (counts[1] == 0)
+        throw runtime::Error("No school of " + tyear +
+                             " lies in a block that Tavo2k_Block lists, so nothing was compiled. A block's code is the "
+                             "first two characters of its schools' codes, with any leading zero, such as 01.");
+    return counts[0].integer() - counts[2].integer();
+}
+
+std::string remark(std::int64_t schools, const char* what) {
+    return schools == 0 ? "" : fmt::format("\n{}: {}.", what, schools);
+}
+
 bool confirmed_for_year(const char* title, const std::string& tyear) {
     return runtime::question_box(title, "Are you sure to compile the data for year : '" + tyear + "'.",
                                  runtime::Answer::yes);
@@ -80,18 +100,22 @@ bool confirmed_for_year(const char* title, const std::string& tyear) {
 
 enum class Timing { untimed, timed };
 
-/// A step's last line carries its time, or the word that it failed.
+/// A step's last line carries its time; the line of a function that failed says so instead.
 void run_steps(Run& run, Display& display, std::span<const Step> steps, const std::string& tyear, Timing timing) {
     display.wf_settotal(100);
     for (auto [functions, lines, increments] : steps) {
         if (run.stopped()) return;
         const long fun_start_time = milliseconds();
         bool done = true;
-        for (const auto* function : functions)
-            done &= run.tabulate(function, fmt::format("{} ({})", runtime::join(lines, " / "), function), tyear);
-        if (!done)
-            lines.back() += " (failed)";
-        else if (timing == Timing::timed)
+        for (std::size_t i = 0; i < functions.size(); ++i) {
+            // Two functions have a line each, and the lines stand in the opposite order.
+            auto& its_line = lines[lines.size() - 1 - i];
+            const auto name = functions.size() > 1 ? runtime::trim(its_line) : runtime::join(lines, " / ");
+            if (run.tabulate(functions[i], name, tyear)) continue;
+            its_line = runtime::trim(its_line) + " (failed)";
+            done = false;
+        }
+        if (done && timing == Timing::timed)
             lines.back() += " (" + wf_function_time(fun_start_time, milliseconds()) + " Sec.)";
         for (const auto& line : lines) display.add_step(line);
         while (increments-- > 0) display.wf_updatedisplay(6);
@@ -110,27 +134,33 @@ void prepare_schools(Run& run, Display& display, const std::string& tyear, bool 
 }
 
 /// The check bits are committed only together with the run record, so a year is never marked by a run that failed.
-void close_year(Run& run, Display& display, const std::string& tyear) {
-    const auto mark_year = [&] {
-        display.set_status("Modifying compilation status...");
-        // A school changed since the run began is about to lose its mark, and would keep its stale codes for good.
-        if (!runtime::tran_orcl().begin()) return false;
-        if (run.others_may_have_written() && !copy_keys_of_changed_schools(tyear)) return false;
-        return std::ranges::all_of(checked_tables, [&](const char* table) { return mark_compiled(table, tyear); });
-    };
-    const auto total_enrolment = [&] { return wf_update_enrolment(display, tyear); };
+/// Returns how many schools stay marked as changed.
+std::int64_t close_year(Run& run, Display& display, const std::string& tyear) {
     const auto record_run = [&] {
         display.set_status("Modifying process status...");
         return write_run_record(Process::school, tyear);
     };
+    std::int64_t still_changed = 0;
+    const auto mark_year = [&] {
+        display.set_status("Modifying compilation status...");
+        const auto marking = run.others_may_have_written() ? Marking::up_to_date_rows : Marking::all_rows;
+        for (const auto* table : checked_tables)
+            if (!mark_compiled(table, tyear, marking)) return false;
+        if (marking == Marking::up_to_date_rows) still_changed = schools_marked_as_changed(tyear);
+        return true;
+    };
+    const auto total_enrolment = [&] { return wf_update_enrolment(display, tyear); };
 
+    // The record comes first: data entry may hold it, and it can be waited for only while no school is locked.
+    const Phase record{"Run record", "Compilation Process Update Error"};
     const Phase enrolment{"Enrolment totals", compilation, "Error in updating enrolment. "};
-    if (run.complete() &&
+    if (run.complete() && run.attempt(record, record_run) &&
         run.attempt({"Compilation status", compilation, "Error in updating Check Bit. "}, mark_year)) {
-        if (!run.attempt(enrolment, total_enrolment)) return;
-        if (run.commit({"Run record", "Compilation Process Update Error"}, record_run)) return;
+        if (!run.attempt(enrolment, total_enrolment)) return 0;
+        if (run.commit(record, nothing_more)) return still_changed;
     }
     run.commit(enrolment, total_enrolment);
+    return 0;
 }
 
 void close_year_the_older_way(Run& run, const std::string& tyear) {
@@ -143,15 +173,27 @@ void close_year_the_older_way(Run& run, const std::string& tyear) {
     for (int number = 3; const auto* table : checked_tables) {
         if (!run.complete()) return;
         run.attempt({"Compilation status", fmt::format("Error in updating {} Check Bit {}", table, number++)},
-                    [&] { return mark_compiled(table, tyear); });
+                    [&] { return mark_compiled(table, tyear, Marking::all_rows); });
     }
     run.commit({"Compilation status", "Error in Updating check bits"}, nothing_more);
 }
 
 }  // namespace
 
+void require_year_code(const std::string& tyear) {
+    if (!std::regex_match(tyear, std::regex(R"(\d{4}-\d{2})")))
+        throw runtime::Error("An academic year is written like 2010-11, not \"" + tyear + "\".");
+}
+
+void require_year(const std::string& tyear) {
+    require_year_code(tyear);
+    if (runtime::rows_of("SELECT 1 FROM Tavo2k_Master WHERE Ac_Year = $1 LIMIT 1", {tyear}).empty())
+        throw runtime::Error("The year " + tyear + " has no schools.");
+}
+
 bool school_road(Display& display, const std::string& tyear, bool recompile) {
     constexpr auto title = "T A V O 2 0 0 1 - School reports compilation";
+    const auto unlisted = require_listed_blocks(tyear);
     if (!confirmed_for_year(title, tyear)) return false;
     display.clear();
     Run run(display, title);
@@ -167,15 +209,18 @@ bool school_road(Display& display, const std::string& tyear, bool recompile) {
         display.set_status("Aggregating values...");
         return total_each_management(tyear) && total_all_managements(tyear);
     });
-    close_year(run, display, tyear);
+    const auto still_changed = close_year(run, display, tyear);
 
     const auto subject = "Compilation for year '" + tyear + "'";
-    return run.finish(subject + " over in " + run.show_total_time() + ".", subject);
+    const auto remarks = remark(unlisted, "Schools left out of some or all tables, as their block is not listed") +
+                         remark(still_changed, "Schools edited meanwhile, which need another compilation");
+    return run.finish(subject + " over in " + run.show_total_time() + "." + remarks, subject);
 }
 
 bool village_road(Display& display, const std::string& tyear) {
     constexpr auto title = "T A V O 2 0 0 1 - Village reports compilation";
     constexpr auto error_title = "T A V O 2 0 0 1 - Village data";
+    require_year(tyear);
     if (!runtime::question_box(title, "Are you sure to compile the data.", runtime::Answer::yes)) return false;
     display.clear();
     Run run(display, title);
@@ -202,6 +247,7 @@ bool village_road(Display& display, const std::string& tyear) {
 
 bool older_road(Display& display, const std::string& tyear) {
     constexpr auto title = "T A V O - Report compilation";
+    require_listed_blocks(tyear);
     if (!confirmed_for_year(title, tyear)) return false;
     Run run(display, title);
     display.set_status("Compiling data for Year : " + tyear);

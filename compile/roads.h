@@ -20,8 +20,13 @@ protected:
     ~Display() = default;
 };
 
+/// The first throws unless the year is written like "2010-11", and the second also unless it has schools.
+void require_year_code(const std::string& tyear);
+void require_year(const std::string& tyear);
+
 /// Each road asks first, and ends with a box that says how the run went. It returns whether the run was complete.
-/// However it ends, nothing is left pending.
+/// However it ends, nothing is left pending. It throws, before it has changed anything, when the year has no schools,
+/// and a school road also when none of them lies in a listed block.
 bool school_road(Display& display, const std::string& tyear, bool recompile);
 bool village_road(Display& display, const std::string& tyear);
 bool older_road(Display& display, const std::string& tyear);

@@ -80,21 +80,17 @@ private:
     std::string segment() const { return runtime::trim(drop_down("ddlb_rb").currentText().toStdString()); }
     std::string number_in(const char* name) const { return edit(name).text().trimmed().toStdString(); }
 
-    void ue_call_rb() {
-        runtime::Names names;
-        for (auto segments = tran_orcl().open(offered_segments); segments.fetch();)
-            names.emplace_back(segments.text(0));
-        desktop::set_items(drop_down("ddlb_rb"), names);
-    }
+    void ue_call_rb() { desktop::set_items(drop_down("ddlb_rb"), runtime::items_of(offered_segments)); }
 
     void show_settings() {
         if (segment().empty()) return;
-        const auto row = tran_orcl().select(
+        const auto rows = runtime::rows_of(
             "SELECT Tablespace_Name, Min_Extents, Max_Extents, Status FROM Dba_Rollback_Segs WHERE Segment_Name = $1",
             {segment()});
+        const auto row = rows.empty() ? sql::Row(4) : rows.front();
         for (int column = 0; const auto* name : {"sle_tblspace", "sle_minextent", "sle_maxextent"})
-            if (row) edit(name).setText(QString::fromStdString(row->at(column++).text()));
-        button(row && row->back() == "ONLINE" ? "rb_on" : "rb_of").setChecked(true);
+            edit(name).setText(QString::fromStdString(row[column++].text()));
+        button(row.back() == "ONLINE" ? "rb_on" : "rb_of").setChecked(true);
     }
 
     void unlimited_clicked() {
@@ -139,7 +135,8 @@ private:
     void alter_status() {
         const bool online = button("rb_on").isChecked();
         const std::string status = online ? "Online" : "Offline";
-        if (!tran_orcl().execute_immediate("Alter Rollback Segment " + segment() + " " + status)) return;
+        if (!tran_orcl().execute_immediate("Alter Rollback Segment " + segment() + " " + status))
+            return runtime::error_box(alter_title, tran_orcl().SQLErrText);
         runtime::message_box(alter_title, "'" + segment() + "' made " + runtime::lower(status) + " successfully");
         if (online) tran_orcl().execute_immediate("Set transaction use rollback segment " + segment());
     }

@@ -34,8 +34,8 @@ bool Run::attempt(const Phase& phase, const std::function<bool()>& work) {
     try {
         const bool done = work();
         if (const auto& failure = tran_orcl().first_failure(); failure || !done) error = failure ? failure->what() : "";
-    } catch (const runtime::Error& missing_function) {
-        error = missing_function.what();
+    } catch (const runtime::Error& thrown) {
+        error = thrown.what();
     }
     if (error) {
         tran_orcl().rollback();
@@ -75,16 +75,17 @@ bool Run::finish(const std::string& over, const std::string& subject) {
         return true;
     }
     display_.set_status("The compilation is incomplete.");
-    runtime::message_box(title_,
-                         fmt::format("{} is incomplete. These steps failed:\n{}{}", subject, fmt::join(failed_, "\n"),
-                                     stopped_ ? "\nThe steps after that were not run." : ""));
+    runtime::error_box(title_,
+                       fmt::format("{} is incomplete. These steps failed:\n{}{}", subject, fmt::join(failed_, "\n"),
+                                   stopped_ ? "\nThe steps after that were not run." : ""));
     return false;
 }
 
 bool Run::settle(bool done, const std::string& name) {
     if (done) return true;
     failed_.push_back(name);
-    if (tran_orcl().hopeless()) stop();
+    // A user who lacks one right mostly lacks those for the other steps too.
+    if (const auto& failure = tran_orcl().first_failure(); failure && failure->code != sql::refused) stop();
     return false;
 }
 

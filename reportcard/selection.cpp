@@ -10,6 +10,7 @@
 namespace reportcard {
 namespace {
 
+using runtime::items_of;
 using runtime::trim;
 
 struct Level {
@@ -30,17 +31,6 @@ constexpr Level levels[] = {
      "VilCode"},
 };
 
-/// A row's columns joined by " - ".
-Items items(const std::string& select, const sql::Row& values = {}) {
-    auto cursor = runtime::tran_orcl().open(select, values);
-    const bool has_name = !cursor.failed() && cursor.column_names().size() > 1;
-    Items found;
-    while (cursor.fetch())
-        found.push_back(has_name ? fmt::format("{} - {}", cursor.text(0), cursor.text(1))
-                                 : std::string(cursor.text(0)));
-    return found;
-}
-
 sql::Value pattern(const std::optional<std::string>& code) {
     return code.value_or("%");
 }
@@ -48,32 +38,33 @@ sql::Value pattern(const std::optional<std::string>& code) {
 }  // namespace
 
 Items years() {
-    return items("SELECT DISTINCT Ac_Year FROM Tavo2k_Master ORDER BY Ac_Year DESC");
+    return items_of("SELECT DISTINCT Ac_Year FROM Tavo2k_Master ORDER BY Ac_Year DESC");
 }
 
 Items managements() {
-    return items("SELECT DISTINCT SchMgt_Id, SchMgt_Desc FROM Tavo2k_SchMgt ORDER BY SchMgt_Id");
+    return items_of("SELECT DISTINCT SchMgt_Id, SchMgt_Desc FROM Tavo2k_SchMgt ORDER BY SchMgt_Id");
 }
 
 Items categories() {
-    return items("SELECT DISTINCT SchCat_Id, SchCat_Desc FROM Tavo2k_SchCat ORDER BY SchCat_Id");
+    return items_of("SELECT DISTINCT SchCat_Id, SchCat_Desc FROM Tavo2k_SchCat ORDER BY SchCat_Id");
 }
 
 Items languages() {
-    return items("SELECT DISTINCT MedInstr_Desc FROM Tavo2k_MedInstr WHERE MedInstr_Desc IS NOT NULL ORDER BY 1");
+    return items_of("SELECT DISTINCT MedInstr_Desc FROM Tavo2k_MedInstr WHERE MedInstr_Desc IS NOT NULL ORDER BY 1");
 }
 
 Items areas(const Choices& choices) {
-    auto found = items(levels[choices.ilevel - 1].areas, choices.ilevel == 1 ? sql::Row{} : sql::Row{choices.tyear});
+    auto found = items_of(levels[choices.ilevel - 1].areas, choices.ilevel == 1 ? sql::Row{} : sql::Row{choices.tyear});
     std::ranges::sort(found);
     return found;
 }
 
 Items schools(const Choices& choices) {
-    return items(fmt::format("SELECT SchCode, SchName FROM Tavo2k_Master WHERE {} = $1 AND COALESCE(SchStatus, 1) = 0 "
-                             "AND CAST(SchMgt AS TEXT) LIKE $2 AND CAST(SchCat AS TEXT) LIKE $3 AND Ac_Year = $4",
-                             levels[choices.ilevel - 1].schools_area),
-                 {choices.tcode, pattern(choices.istmgt), pattern(choices.istcat), choices.tyear});
+    return items_of(
+        fmt::format("SELECT SchCode, SchName FROM Tavo2k_Master WHERE {} = $1 AND COALESCE(SchStatus, 1) = 0 "
+                    "AND CAST(SchMgt AS TEXT) LIKE $2 AND CAST(SchCat AS TEXT) LIKE $3 AND Ac_Year = $4",
+                    levels[choices.ilevel - 1].schools_area),
+        {choices.tcode, pattern(choices.istmgt), pattern(choices.istcat), choices.tyear});
 }
 
 std::string area_code(int ilevel, std::string_view item) {

@@ -5,7 +5,7 @@
 #include "platform/runtime/text.h"
 
 /// The lists of the report-card window. An item is a line of text that begins with its code.
-/// A query that fails leaves its list with the items read so far.
+/// A query that fails throws.
 namespace reportcard {
 
 using Items = runtime::Names;

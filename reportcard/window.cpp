@@ -121,6 +121,7 @@ private:
             ilevel = leading_number(text_of("ddlb_level"), 1);
             show_schools({});
         }
+        drop_down("ddlb_blk").clear();
         if (ilevel > 0) desktop::set_items(drop_down("ddlb_blk"), areas(*this));
         drop_down("ddlb_blk").setEnabled(true);
         drop_down("ddlb_blk").setFocus();
@@ -129,6 +130,8 @@ private:
     void load_schools() {
         if (text_of("ddlb_blk").empty()) return drop_down("ddlb_blk").setFocus();
         tcode = area_code(ilevel, text_of("ddlb_blk"));
+        show_schools({});
+        label("st_7").setText("Total Schools :");  // not known, should the query fail
         show_schools(schools(*this));
         if (lb_schlist().count() > 0) lb_schlist().setFocus();
     }
@@ -214,7 +217,7 @@ private:
             if (dw_1().rowcount() > 0 && deliver(runtime::trim(items.front()), to_printer))
                 not_processed = std::move(without_a_card);
         } catch (const std::exception& error) {
-            runtime::message_box(run_title, error.what());
+            runtime::error_box(run_title, error.what() + std::string("\nNothing was printed or saved."));
         }
         list("lb_scherrprn").clear();
         list("lb_scherrprn").add(not_processed);
@@ -243,16 +246,18 @@ private:
         return items;
     }
 
-    /// False when the user backs out of printing.
+    /// False when the user backs out.
     bool deliver(const std::string& first_item, bool to_printer) {
         label("st_mess").setText(QString::fromStdString(
             (in_mode("P") ? "Printing report card for : " : "Saving report card for : ") + first_item));
         desktop::repaint_now();
         if (in_mode("P")) return !to_printer || dw_1().print();
         runtime::make_folder(destination());
-        dw_1().saveas(
-            destination() / (runtime::safe_file_name(first_item) + "_" + runtime::safe_file_name(tyear) + ".PSR"),
-            report::FileType::psr);
+        // A block, its first cluster and its first village all begin with the same school.
+        const auto file =
+            destination() / (runtime::safe_file_name(first_item) + "_" + runtime::safe_file_name(tyear) + ".PSR");
+        if (!runtime::may_write(run_title, file)) return false;
+        dw_1().saveas(file, report::FileType::psr);
         return true;
     }
 };

@@ -4,6 +4,7 @@
 CREATE TABLE IF NOT EXISTS Tavo2k_District (
     DistName TEXT, PrLimit INTEGER
 ) /*sqlite STRICT*/;
+CREATE UNIQUE INDEX IF NOT EXISTS Tavo2k_District_Has_One_Row ON Tavo2k_District ((1));
 
 CREATE TABLE IF NOT EXISTS Tavo2k_Block (
     BlkCd TEXT NOT NULL PRIMARY KEY, BlkName TEXT

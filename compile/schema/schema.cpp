@@ -20,6 +20,14 @@ std::vector<std::string> statements_of(std::string_view script) {
     return statements;
 }
 
+/// A database that was made before the schema refused a second row may have one.
+bool at_most_one_district(sql::Transaction& tran) {
+    const auto rows = tran.rows("SELECT 1 FROM Tavo2k_District LIMIT 2");
+    if (rows && rows->size() > 1)
+        tran.SQLErrText = "Tavo2k_District has several rows, which would multiply the figures. Delete all but one.";
+    return rows && rows->size() <= 1;
+}
+
 }  // namespace
 
 bool create_schema(sql::Transaction& tran) {
@@ -31,10 +39,14 @@ bool create_schema(sql::Transaction& tran) {
 }
 
 bool has_schema(sql::Transaction& tran) {
-    if (tran.rows("SELECT SchCode FROM Tavo2k_Master LIMIT 0")) return true;
-    if (tran.SQLCode == sql::refused)
-        tran.SQLErrText =
-            "The database has no district's tables; \"tavo-admin init\" makes them. (" + tran.SQLErrText + ")";
+    if (tran.rows("SELECT SchCode FROM Tavo2k_Master LIMIT 0")) return at_most_one_district(tran);
+    if (tran.SQLCode != sql::refused) return false;
+    const auto error = tran.SQLErrText;
+    // A server hides the tables of a schema that the user may not use.
+    const bool hidden =
+        sql::is_server(tran.ServerName) && tran.select("SELECT 1 FROM pg_tables WHERE tablename = 'tavo2k_master'");
+    tran.SQLErrText = hidden ? "A right is missing: the schema with the district's tables is not open to this user."
+                             : "The database has no district's tables; \"tavo-admin init\" makes them. (" + error + ")";
     return false;
 }
 

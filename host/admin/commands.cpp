@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <regex>
 
 #include "compile/roads.h"
 #include "compile/schema/schema.h"
@@ -14,6 +13,7 @@
 namespace admin {
 namespace {
 
+using compile::require_year_code;
 using runtime::Answer;
 using runtime::Error;
 using runtime::tran_orcl;
@@ -41,11 +41,6 @@ class PrintedSteps final : public compile::Display {
 
 void require(bool done) {
     if (!done) throw Error(tran_orcl().SQLErrText);
-}
-
-void require_year_code(const std::string& year) {
-    if (!std::regex_match(year, std::regex(R"(\d{4}-\d{2})")))
-        throw Error("An academic year is written like 2010-11, not \"" + year + "\".");
 }
 
 /// For functions that test none of their statements.
@@ -89,7 +84,7 @@ bool init() {
 bool fill_with_sample(const sample::Size& size) {
     auto& tran = tran_orcl();
     require(compile::create_schema(tran));
-    if (tran.select("SELECT 1 FROM Tavo2k_Master UNION ALL SELECT 1 FROM Tavo2k_School LIMIT 1"))
+    if (!runtime::rows_of("SELECT 1 FROM Tavo2k_Master UNION ALL SELECT 1 FROM Tavo2k_School LIMIT 1").empty())
         throw Error("The database already holds schools; nothing was changed.");
     sample::write_district(tran, size);
     require(tran.commit() && tran.execute_immediate("ANALYZE"));
@@ -120,12 +115,7 @@ bool call(const std::string& function, const std::string& year) {
 }
 
 bool compile_year(bool schools, const std::string& year, bool recompile) {
-    require_year_code(year);
     require(compile::has_schema(tran_orcl()));
-    const auto school = tran_orcl().rows("SELECT 1 FROM Tavo2k_Master WHERE Ac_Year = $1 LIMIT 1", {year});
-    require(school.has_value());
-    if (school->empty()) throw Error("The year " + year + " has no schools.");
-
     const Terminal terminal(Answer::yes);
     PrintedSteps steps;
     runtime::load_library(schools ? "tavo2rfn" : "vilrfn");
@@ -134,12 +124,17 @@ bool compile_year(bool schools, const std::string& year, bool recompile) {
 
 bool write_report(const std::string& definition, const runtime::Names& arguments, const std::string& file) {
     host::load_libraries();
+    require(compile::has_schema(tran_orcl()));
     report::Report report(definition_or_list(definition));
-    if (report.retrieve(tran_orcl(), report::parse_arguments(report.definition(), arguments)) == 0) {
-        if (is_result_table(definition))
-            throw Error("There are no results for this choice. Has the year been compiled?");
-        std::cerr << "The report has no rows.\n";
+    const auto parsed = report::parse_arguments(report.definition(), arguments);
+    for (std::size_t i = 0; const auto& parameter : report.definition().arguments) {
+        if (parameter.name.ends_with("Year")) require_year_code(arguments[i]);
+        if (parameter.name == "CYear") compile::require_year(arguments[i]);  // the other year would give it a row
+        ++i;
     }
+    if (report.retrieve(tran_orcl(), parsed) == 0)
+        throw Error(is_result_table(definition) ? "There are no results for this choice. Has the year been compiled?"
+                                                : "The report has no rows for this choice; nothing was written.");
     caption_if_card(definition, report);
 
     runtime::load_library("tavoexport");

@@ -1,7 +1,9 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <filesystem>
 #include <iostream>
+#include <sstream>
 
 #include "host/admin/commands.h"
 #include "platform/runtime/registry.h"
@@ -11,6 +13,18 @@ namespace {
 using IfMissing = sql::Transaction::IfMissing;
 
 enum ExitCode { success = 0, failure = 1, wrong_usage = 2 };
+
+/// An address that is given in the wrong place would come back in the complaint about it, password and all.
+std::string without_addresses(std::string message, std::span<char*> words) {
+    for (std::string word : words) {
+        if (word.starts_with("--")) word.erase(0, word.find('=') + 1);
+        // A file that is there keeps its name, whatever that looks like.
+        if (std::error_code ignored; !sql::may_hold_password(word) || std::filesystem::exists(word, ignored)) continue;
+        for (auto at = message.find(word); at != message.npos; at = message.find(word, at))
+            message.replace(at, word.size(), "(address)");
+    }
+    return message;
+}
 
 /// What the command line asks for.
 class Request {
@@ -30,7 +44,10 @@ public:
         try {
             app_.parse(argc, argv);
         } catch (const CLI::ParseError& error) {
-            return app_.exit(error) == 0 ? success : wrong_usage;
+            std::ostringstream complaint;
+            const int code = app_.exit(error, std::cout, complaint);
+            std::cerr << without_addresses(complaint.str(), {argv, argv + argc});
+            return code == 0 ? success : wrong_usage;
         }
         sql::Transaction tran_orcl;
         runtime::define("tran_orcl", &tran_orcl);
@@ -109,7 +126,7 @@ int main(int argc, char** argv) {
     try {
         return Request().run(argc, argv);
     } catch (const std::exception& error) {
-        std::cerr << "tavo-admin: " << error.what() << '\n';
+        std::cerr << "tavo-admin: " << without_addresses(error.what(), {argv, argv + argc}) << '\n';
         return failure;
     }
 }

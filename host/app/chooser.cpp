@@ -47,10 +47,7 @@ struct Offer {
 
 /// An item is its code, " - " and its name, or else a phrase that stands for null.
 Names items(Names first, const std::string& select, const sql::Row& values = {}) {
-    const auto rows = tran_orcl().rows(select, values);
-    if (!rows) throw runtime::Error(tran_orcl().SQLErrText);
-    for (const auto& row : *rows)
-        first.push_back(row.front().text() + (row.size() > 1 ? " - " + row.back().text() : ""));
+    std::ranges::move(runtime::items_of(select, values), std::back_inserter(first));
     return first;
 }
 
@@ -124,7 +121,7 @@ private:
     std::string why_empty() const {
         const auto year = code_in("ddlb_year");
         if (chosen() >= result_tables_) return "The report has no rows for this choice.";
-        if (tran_orcl().select(offer_.compiled, {year}))
+        if (!runtime::rows_of(offer_.compiled, {year}).empty())
             return "There are no results for this choice. If the last compilation was incomplete, run it again.";
         return (drop_down("ddlb_year").isEnabled() && !year.empty() ? "The year " + year : "The data") +
                " has not been compiled yet. Close this window and choose Compile Data.";

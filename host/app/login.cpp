@@ -71,7 +71,7 @@ private:
         if (!tran_orcl.connect() || !compile::has_schema(tran_orcl)) {
             const auto reason = tran_orcl.SQLErrText;
             tran_orcl.disconnect();
-            return runtime::message_box("Cannot open the database", reason);
+            return runtime::error_box("Cannot open the database", reason);
         }
         desktop::open("w_frame");
         close();

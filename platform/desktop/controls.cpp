@@ -194,6 +194,16 @@ void ListBox::add(const std::vector<std::string>& texts) {
     addItems(qt_texts(texts));
 }
 
+/// Qt would mark the first item as the current one, which looks like a selection and is none.
+void ListBox::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+}
+
+/// Neither the Ctrl key nor a click beside the items takes the selection away, or parts it from the current item.
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(const QModelIndex& index, const QEvent*) const {
+    return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
+}
+
 void ListBox::keyPressEvent(QKeyEvent* event) {
     const int row = selected_row();
     QListWidget::keyPressEvent(event);
@@ -202,7 +212,11 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
 
 void ListBox::mousePressEvent(QMouseEvent* event) {
     row_before_press_ = selected_row();
-    QListWidget::mousePressEvent(event);
+    if (itemAt(event->pos())) QListWidget::mousePressEvent(event);
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* event) {
+    if (itemAt(event->pos())) QListWidget::mouseMoveEvent(event);
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent* event) {

@@ -51,6 +51,7 @@ void set_text_colour(QWidget& control, runtime::Colour colour);
 void set_items(QComboBox& drop_down, const std::vector<std::string>& items);
 
 /// A list that tells the user's selections from those that the program makes or causes.
+/// Once an item is selected, the user can only select another.
 class ListBox final : public QListWidget {
 public:
     explicit ListBox(QWidget* parent);
@@ -64,8 +65,11 @@ public:
     void add(const std::vector<std::string>& texts);
 
 private:
+    void focusInEvent(QFocusEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent*) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void report_change_from(int row);

@@ -3,6 +3,7 @@
 #include <QtWidgets>
 
 #include "platform/report/painter.h"
+#include "platform/runtime/paths.h"
 
 namespace desktop {
 namespace {
@@ -44,8 +45,9 @@ void set_up_look() {
 
 runtime::Answer DesktopUser::show(const runtime::Box& box) {
     const ArrowPointer arrow;
-    QMessageBox shown(box.is_question ? QMessageBox::Question : QMessageBox::Information,
-                      QString::fromStdString(box.title), QString::fromStdString(box.text).replace('\r', '\n'),
+    const auto icon = box.is_error ? QMessageBox::Critical : QMessageBox::Information;
+    QMessageBox shown(box.is_question ? QMessageBox::Question : icon, QString::fromStdString(box.title),
+                      QString::fromStdString(box.text).replace('\r', '\n'),
                       box.is_question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, window_in_front());
     shown.setTextFormat(Qt::PlainText);
     shown.setEnabled(true);
@@ -67,7 +69,7 @@ void run_event(const std::function<void()>& code) {
     try {
         code();
     } catch (const std::exception& error) {
-        runtime::message_box("T A V O - Error", error.what());
+        runtime::error_box("T A V O - Error", error.what());
     }
 }
 
@@ -101,10 +103,7 @@ std::optional<fs::path> ask_file_to_save(const QString& title, const QStringList
         return QFile::decodeName(file->c_str()).endsWith(extension_of(type), Qt::CaseInsensitive);
     };
     if (std::ranges::none_of(types, is_typed)) *file += extension_of(dialog.selectedNameFilter()).toStdString();
-    const bool taken = QFile::exists(QFile::decodeName(file->c_str()));
-    if (taken && !runtime::question_box(title.toStdString(), file->string() + " already exists. Replace it?",
-                                        runtime::Answer::no))
-        return {};
+    if (!runtime::may_write(title.toStdString(), *file)) return {};
     return file;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/runtime/registry.h"
+#include "platform/runtime/user.h"
 
 namespace runtime {
 
@@ -19,6 +20,23 @@ void make_folder(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) throw Error("Cannot create the folder " + folder.string() + ": " + error.message());
+}
+
+void refuse_the_database(const std::filesystem::path& file) {
+    if (!find<sql::Transaction*>("tran_orcl")) return;
+    std::error_code missing;
+    const auto database = std::filesystem::canonical(tran_orcl().ServerName, missing);
+    if (missing) return;
+    for (const auto& suffix : names("{,-journal,-wal,-shm}"))
+        if (std::filesystem::equivalent(file, database.string() + suffix, missing))
+            throw Error("Cannot write " + file.string() + ": it is the open database.");
+}
+
+bool may_write(const std::string& title, const std::filesystem::path& file) {
+    refuse_the_database(file);
+    std::error_code ignored;
+    return !std::filesystem::exists(file, ignored) ||
+           question_box(title, file.string() + " already exists. Replace it?", Answer::no);
 }
 
 std::string safe_file_name(std::string_view text) {

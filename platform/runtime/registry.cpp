@@ -45,6 +45,21 @@ Names names_of(const std::type_info& type) {
     return names;
 }
 
+std::vector<sql::Row> rows_of(std::string select, const sql::Row& values) {
+    auto rows = tran_orcl().rows(std::move(select), values);
+    if (!rows) throw Error(tran_orcl().SQLErrText);
+    return std::move(*rows);
+}
+
+Names items_of(std::string select, const sql::Row& values) {
+    Names items;
+    for (const auto& row : rows_of(std::move(select), values)) {
+        auto& item = items.emplace_back(row.front().text());
+        for (const auto& value : std::span(row).subspan(1)) item += " - " + value.text();
+    }
+    return items;
+}
+
 void load_library(const std::string& name) {
     static std::set<std::string> loaded;
     if (loaded.contains(name)) return;

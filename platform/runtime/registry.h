@@ -61,6 +61,11 @@ inline sql::Transaction& tran_orcl() {
     return global<sql::Transaction>("tran_orcl");
 }
 
+/// All the rows of a short query on that connection. Throws when it fails, so that no list is left half filled.
+std::vector<sql::Row> rows_of(std::string select, const sql::Row& values = {});
+/// The same as the items of a list: each row's columns joined by " - ".
+Names items_of(std::string select, const sql::Row& values = {});
+
 /// Loads a library from the program's library folder, once and for good, and has it define its objects.
 void load_library(const std::string& name);
 

@@ -27,6 +27,10 @@ void message_box(const std::string& title, const std::string& text) {
     show({title, text});
 }
 
+void error_box(const std::string& title, const std::string& text) {
+    show({.title = title, .text = text, .is_error = true});
+}
+
 bool question_box(const std::string& title, const std::string& text, Answer preselected) {
     return show({title, text, true, preselected}) == Answer::yes;
 }

@@ -12,6 +12,7 @@ struct Box {
     std::string text;
     bool is_question = false;
     Answer preselected = Answer::yes;
+    bool is_error = false;
 };
 
 /// Whoever is in front of the program: a desktop, a terminal or a test. The newest one alive gets the boxes.
@@ -30,6 +31,7 @@ private:
 };
 
 void message_box(const std::string& title, const std::string& text);
+void error_box(const std::string& title, const std::string& text);
 /// True for Yes.
 bool question_box(const std::string& title, const std::string& text, Answer preselected);
 

@@ -15,6 +15,7 @@ enum Code {
     no_more_rows = 100,
     refused = -1,      ///< this statement is wrong or not allowed; others may well succeed
     unavailable = -2,  ///< no work can be done: no connection, a lock that does not clear, a full or read-only disk
+    denied = -3,       ///< the user lacks a right
 };
 
 /// Thrown by the drivers, and caught by the transaction object.
@@ -48,6 +49,9 @@ public:
     /// Runs COMMIT or ROLLBACK.
     virtual void end(const std::string& statement) = 0;
     virtual bool in_transaction() const = 0;
+    /// These two are explained at the transaction object.
+    virtual void give_way() {}
+    virtual std::optional<std::int64_t> version_of_others() { return {}; }
 
     virtual std::unique_ptr<Rows> query(const std::string& statement, const Row& values) = 0;
     /// Returns the number of rows changed.
@@ -56,6 +60,9 @@ public:
     virtual void insert(const std::string& target, std::span<const Row> rows) = 0;
     virtual void replace_view(const std::string& name, const std::string& select) = 0;
 };
+
+/// Whether a text could be a server's address, however mistyped, and so must not be repeated in a message.
+bool may_hold_password(const std::string& text);
 
 std::unique_ptr<Driver> open_sqlite(const std::string& path, bool create);
 std::unique_ptr<Driver> open_postgres(const std::string& address, const std::string& user, const std::string& password);

@@ -23,14 +23,26 @@ bool went_wrong(const Result& result) {
     return PQresultStatus(result.get()) == PGRES_FATAL_ERROR || PQresultStatus(result.get()) == PGRES_BAD_RESPONSE;
 }
 
-Failure failure_of(PGconn* connection, const PGresult* result) {
-    // Lost connection, lack of resources, shut-down, disk error; lock time-out, deadlock, read-only database.
-    static const std::regex no_use_going_on("(08|53|57P|58).*|55P03|40P01|25006");
-    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+std::string complaint(PGconn* connection, const PGresult* result) {
     const char* message = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
     auto line = std::regex_replace(message ? message : PQerrorMessage(connection), std::regex(R"(\s+)"), " ");
     if (line.ends_with(' ')) line.pop_back();
-    return {!state || std::regex_match(state, no_use_going_on) ? unavailable : refused, line};
+    return line;
+}
+
+Failure failure_of(PGconn* connection, const PGresult* result) {
+    const auto text = complaint(connection, result);
+    const char* given = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    const std::string state = given ? given : "";
+    if (PQstatus(connection) != CONNECTION_OK || state.starts_with("57P"))
+        return {unavailable,
+                "The connection to the database has been lost. Quit the program, start it again and log in. (" + text +
+                    ")"};
+    if (state == "42501")
+        return {denied, "A right is missing; the database's administrator can grant it. (" + text + ")"};
+    // Broken line, lack of resources, disk error; lock time-out, deadlock, read-only database.
+    static const std::regex no_use_going_on("|(08|53|58).*|55P03|40P01|25006");
+    return {std::regex_match(state, no_use_going_on) ? unavailable : refused, text};
 }
 
 void append_copy_field(std::string& line, const Value& value) {
@@ -59,6 +71,8 @@ public:
     }
     void end(const std::string& statement) override;
     bool in_transaction() const override;
+    // The server looks for a deadlock only once a wait has lasted a second.
+    void give_way() override { run("SET LOCAL lock_timeout = 200"); }
 
     std::unique_ptr<Rows> query(const std::string& statement, const Row& values) override;
     std::int64_t execute(const std::string& statement, const Row& values) override;
@@ -160,7 +174,7 @@ Postgres::Postgres(const std::map<std::string, std::string>& settings) {
     keys.push_back(nullptr);
     values.push_back(nullptr);
     connection_.reset(PQconnectdbParams(keys.data(), values.data(), /*expand_dbname=*/0));
-    if (PQstatus(handle()) != CONNECTION_OK) throw failure_of(handle(), nullptr);
+    if (PQstatus(handle()) != CONNECTION_OK) throw Failure(unavailable, complaint(handle(), nullptr));
 
     PQsetNoticeProcessor(
         handle(), [](void*, const char*) {}, nullptr);
@@ -262,21 +276,21 @@ Result Postgres::receive() {
 
 /// Waits for the server to be ready again, and turns a statement's error into a failure that has changed nothing.
 Result Postgres::conclude(Result last) {
-    const auto failure = went_wrong(last) ? std::optional(failure_of(handle(), last.get())) : std::nullopt;
     while (PQstatus(handle()) == CONNECTION_OK && Result(PQgetResult(handle()))) continue;
-    if (!failure) return last;
+    if (!went_wrong(last)) return last;
+    const auto failure = failure_of(handle(), last.get());
     if (PQtransactionStatus(handle()) == PQTRANS_INERROR) PQclear(PQexec(handle(), "ROLLBACK TO guard"));
-    throw Failure(*failure);
+    throw failure;
 }
 
 /// An address says where the database is and who asks for it, and nothing else.
 std::map<std::string, std::string> settings_in(const std::string& address) {
+    const Failure malformed(unavailable, "The address is not of the form postgresql://user@host:port/database.");
     // The parser's own complaint would repeat the address, password and all.
     const std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(
         PQconninfoParse(address.c_str(), nullptr), PQconninfoFree);
     // So would a complaint about the host or the port, after an @ or a / in the password has been taken for its end.
-    if (!options || !std::regex_match(address, std::regex("\\w+://([^@/]*@)?[^@]*")))
-        throw Failure(unavailable, "The address is not of the form postgresql://user@host:port/database.");
+    if (!options || !std::regex_match(address, std::regex("\\w+://([^@/]*@)?[^@]*"))) throw malformed;
 
     constexpr std::string_view allowed[] = {"host", "port", "dbname", "user", "password"};
     std::map<std::string, std::string> settings;
@@ -286,6 +300,10 @@ std::map<std::string, std::string> settings_in(const std::string& address) {
             throw Failure(unavailable, fmt::format("The address may not set the option \"{}\".", option->keyword));
         settings[option->keyword] = option->val;
     }
+    // Without the @, a password stands where the port or the database should.
+    if ((settings.contains("port") && settings["port"].find_first_not_of("0123456789,") != std::string::npos) ||
+        (settings.contains("dbname") && may_hold_password(settings["dbname"])))
+        throw malformed;
     return settings;
 }
 

@@ -1,31 +1,23 @@
 #include <fmt/format.h>
-#include <sqlite3.h>
 
-#include <filesystem>
 #include <functional>
-#include <regex>
 
-#include "platform/sql/driver.h"
+#include "platform/sql/sqlite_connection.h"
 
 namespace sql {
 namespace {
 
-[[noreturn]] void throw_failure(sqlite3* database) {
-    switch (sqlite3_errcode(database)) {
-        case SQLITE_BUSY:
-        case SQLITE_CANTOPEN:
-        case SQLITE_FULL:
-        case SQLITE_IOERR:
-        case SQLITE_READONLY: throw Failure(unavailable, sqlite3_errmsg(database));
-        default: throw Failure(refused, sqlite3_errmsg(database));
-    }
-}
+namespace fs = std::filesystem;
+
+/// The file is open for as long as one of these lives.
+using Use = std::shared_ptr<const SqliteConnection>;
 
 class Statement final : public Rows {
 public:
-    Statement(sqlite3* database, const std::string& text) : database_(database) {
+    Statement(Use database, const std::string& text) : database_(std::move(database)) {
         sqlite3_stmt* prepared = nullptr;
-        if (sqlite3_prepare_v2(database, text.c_str(), -1, &prepared, nullptr) != SQLITE_OK) throw_failure(database);
+        if (sqlite3_prepare_v2(database_->handle(), text.c_str(), -1, &prepared, nullptr) != SQLITE_OK)
+            database_->throw_failure();
         statement_.reset(prepared);
     }
 
@@ -47,8 +39,10 @@ public:
 
     bool next() override {
         const int result = sqlite3_step(handle());
-        if (result != SQLITE_ROW && result != SQLITE_DONE) throw_failure(database_);
-        return result == SQLITE_ROW;
+        if (result == SQLITE_ROW) return true;
+        if (result != SQLITE_DONE) database_->throw_failure();
+        database_->require_unchanged();
+        return false;
     }
 
     std::vector<std::string> column_names() const override {
@@ -92,52 +86,51 @@ private:
         } else {
             result = sqlite3_bind_double(handle(), place, value.number());
         }
-        if (result != SQLITE_OK) throw_failure(database_);
+        if (result != SQLITE_OK) database_->throw_failure();
     }
 
-    sqlite3* database_;
+    Use database_;
     std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement_{nullptr, sqlite3_finalize};
 };
 
 class Sqlite final : public Driver {
 public:
-    Sqlite(const std::filesystem::path& file, bool create) {
-        // Keeping statistics takes a lock around every allocation. Only the first call, before any use, has an effect.
-        [[maybe_unused]] static const int without_statistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        sqlite3* opened = nullptr;
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-        const int result = sqlite3_open_v2(file.c_str(), &opened, flags, nullptr);
-        database_.reset(opened);
-        if (result != SQLITE_OK) throw_failure(handle());
-
-        sqlite3_busy_timeout(handle(), lock_patience.count());
-        run("SELECT 1 FROM sqlite_schema LIMIT 1");  // the first read tells a database from any other file
-        if (create) run("PRAGMA page_size = 16384; PRAGMA journal_mode = WAL");
-        run("PRAGMA synchronous = FULL; PRAGMA temp_store = MEMORY; PRAGMA wal_autocheckpoint = 4000;"
-            "PRAGMA cache_size = -65536; PRAGMA mmap_size = 2000000000");
+    Sqlite(const fs::path& file, bool create) : file_(file), connection_(std::in_place, file, create) {
+        const auto database = use();
+        // A file stays in WAL mode if another program has it open, and can be used all the same.
+        if (create)
+            sqlite3_exec(database->handle(), "PRAGMA page_size = 16384; PRAGMA journal_mode = DELETE", nullptr, nullptr,
+                         nullptr);
     }
 
     std::string_view tag() const override { return "sqlite"; }
 
     void begin() override { run("BEGIN IMMEDIATE"); }
     void end(const std::string& statement) override { run(statement); }
-    bool in_transaction() const override { return !sqlite3_get_autocommit(handle()); }
+    bool in_transaction() const override { return connection_ && connection_->in_transaction(); }
+
+    std::optional<std::int64_t> version_of_others() override {
+        Statement data_version(use(), "PRAGMA data_version");
+        data_version.next();
+        return (reopenings_ << 32) + data_version.integer(0, 0);  // each connection counts anew
+    }
 
     std::unique_ptr<Rows> query(const std::string& statement, const Row& values) override {
-        auto prepared = std::make_unique<Statement>(handle(), statement);
+        auto prepared = std::make_unique<Statement>(use(), statement);
         prepared->bind_numbered(values);
         return prepared;
     }
 
     std::int64_t execute(const std::string& statement, const Row& values) override {
+        const auto database = use();
         query(statement, values)->next();
-        return sqlite3_changes64(handle());
+        return sqlite3_changes64(database->handle());
     }
 
     void insert(const std::string& target, std::span<const Row> rows) override {
         const std::vector places(rows.front().size(), '?');
         all_or_nothing([&] {
-            Statement statement(handle(), fmt::format("INSERT INTO {} VALUES ({})", target, fmt::join(places, ",")));
+            Statement statement(use(), fmt::format("INSERT INTO {} VALUES ({})", target, fmt::join(places, ",")));
             for (const auto& row : rows) statement.run_with(row);
         });
     }
@@ -151,11 +144,21 @@ public:
     }
 
 private:
-    sqlite3* handle() const { return database_.get(); }
-
-    void run(const std::string& statements) {
-        if (sqlite3_exec(handle(), statements.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) throw_failure(handle());
+    /// A connection that is not safe when idle is closed after its last use, and opened again for the next.
+    Use use() {
+        if (auto shared = in_use_.lock()) return shared;
+        if (!connection_) {
+            connection_.emplace(file_, /*create=*/false);
+            ++reopenings_;
+        }
+        Use first(&*connection_, [this](const SqliteConnection* idle) {
+            if (!idle->in_transaction() && !idle->may_stay_open()) connection_.reset();
+        });
+        in_use_ = first;
+        return first;
     }
+
+    void run(const std::string& statements) { use()->run(statements); }
 
     void all_or_nothing(const std::function<void()>& statements) {
         run("SAVEPOINT guard");
@@ -168,25 +171,28 @@ private:
         run("RELEASE guard");
     }
 
-    std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)> database_{nullptr, sqlite3_close_v2};
+    fs::path file_;
+    std::optional<SqliteConnection> connection_;
+    Use::weak_type in_use_;
+    std::int64_t reopenings_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<Driver> open_sqlite(const std::string& path, bool create) {
     if (path.empty()) throw Failure(unavailable, "No data source is given.");
-    // A mistyped server address may hold a password, so it is not repeated as a file name.
-    if (std::regex_search(path, std::regex("://|^postgres(ql)?:|password *=", std::regex::icase)))
-        throw Failure(unavailable, "A server's address must begin with postgresql://.");
-
     // An absolute path is never taken for ":memory:" or for a "file:" address with options.
     std::error_code ignored;
-    const auto file = std::filesystem::absolute(path, ignored);
-    if (!create && !std::filesystem::exists(file, ignored))
-        throw Failure(unavailable, fmt::format("{}: there is no such file.", path));
+    const auto file = fs::weakly_canonical(fs::absolute(path, ignored), ignored);
+    if (!fs::exists(file, ignored)) {
+        // A mistyped address is neither repeated nor made the name of a new file.
+        if (may_hold_password(fs::exists(file.parent_path(), ignored) ? file.filename().string() : path))
+            throw Failure(unavailable, "There is no such file, and a server's address must begin with postgresql://.");
+        if (!create) throw Failure(unavailable, fmt::format("{}: there is no such file.", path));
+    }
     try {
         // SQLite would take a file of one byte for an empty database, and write over it.
-        if (std::filesystem::file_size(file, ignored) == 1) throw Failure(unavailable, "file is not a database");
+        if (fs::file_size(file, ignored) == 1) throw Failure(unavailable, "file is not a database");
         return std::make_unique<Sqlite>(file, create);
     } catch (const Failure& failure) {
         throw Failure(unavailable, fmt::format("{}: {}", path, failure.what()));

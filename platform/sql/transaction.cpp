@@ -9,9 +9,12 @@
 namespace sql {
 namespace {
 
-std::string with_own_comments_opened(const std::string& statement, std::string_view tag) {
-    if (statement.find("/*") == std::string::npos) return statement;
-    return std::regex_replace(statement, std::regex(fmt::format(R"(/\*{} (.*?)\*/)", tag)), "$1");
+std::string with_own_comments_opened(std::string statement, std::string_view tag) {
+    const auto opening = fmt::format("/*{} ", tag);
+    for (auto at = statement.find(opening); at != statement.npos; at = statement.find(opening, at))
+        if (const auto end = statement.erase(at, opening.size()).find("*/", at); end != statement.npos)
+            statement.erase(end, 2);
+    return statement;
 }
 
 void define(Driver& driver, const std::string& statement) {
@@ -26,6 +29,10 @@ void define(Driver& driver, const std::string& statement) {
 
 bool is_server(std::string_view data_source) {
     return data_source.starts_with("postgresql://") || data_source.starts_with("postgres://");
+}
+
+bool may_hold_password(const std::string& text) {
+    return std::regex_search(text, std::regex("[:@]|(password|pwd) *=", std::regex::icase));
 }
 
 bool Cursor::fetch() {
@@ -95,7 +102,8 @@ std::optional<Row> Transaction::select(std::string select, const Row& values) {
 }
 
 bool Transaction::execute(std::string statement, const Row& values) {
-    return write([&] { SQLNRows = driver().execute(traced(statement), values); });
+    return write(
+        [&] { SQLNRows = driver().execute(with_own_comments_opened(traced(statement), driver().tag()), values); });
 }
 
 bool Transaction::insert(std::string_view table, const std::vector<std::string>& columns, std::span<const Row> rows) {
@@ -123,6 +131,10 @@ bool Transaction::begin() {
     return write([] {});
 }
 
+bool Transaction::give_way() {
+    return write([&] { driver().give_way(); });
+}
+
 bool Transaction::commit() {
     std::string statement = "COMMIT";
     const bool done = attempt([&] {
@@ -146,9 +158,9 @@ bool Transaction::rollback() {
 }
 
 std::optional<std::int64_t> Transaction::version_of_others() {
-    const auto row = is_server(ServerName) ? std::nullopt : select("PRAGMA data_version");
-    if (!row) return {};
-    return row->front().integer();
+    std::optional<std::int64_t> version;
+    attempt([&] { version = driver().version_of_others(); });
+    return version;
 }
 
 std::optional<std::string> Transaction::now() {

@@ -68,15 +68,19 @@ public:
     /// The first row of a query, or nothing when it has none or fails.
     std::optional<Row> select(std::string select, const Row& values = {});
 
+    /// Text inside /*sqlite ... */ or /*postgres ... */ counts on that database alone, here and in `execute_immediate`.
     bool execute(std::string statement, const Row& values = {});
     /// Inserts all of `rows` at one go, or none of them.
     bool insert(std::string_view table, const std::vector<std::string>& columns, std::span<const Row> rows);
     /// Runs a data-definition or rollback-segment statement. It takes effect by itself, unless other work is pending,
-    /// whose fate it then shares. Text inside /*sqlite ... */ or /*postgres ... */ counts on that database alone.
+    /// whose fate it then shares.
     bool execute_immediate(std::string statement);
 
     /// Opens the transaction ahead of its first write.
     bool begin();
+    /// The same, for a transaction that is to lock rows which other programs write. From now on it fails rather than
+    /// wait for a lock, since the database might break a deadlock at the other program's cost.
+    bool give_way();
     /// Fails, with nothing left pending, when the database refuses or has already lost the transaction.
     bool commit();
     bool rollback();

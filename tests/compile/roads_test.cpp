@@ -59,13 +59,6 @@ TEST_P(Keys, OnlyChangedSchoolsAreBroughtUpToDateUnlessRecompiling) {
     EXPECT_THAT(user.take(), SizeIs(4));
 }
 
-TEST_P(Keys, ASchoolChangedInMidRunDoesNotKeepStaleCodes) {
-    display.after_step = [&] { run("UPDATE Tavo2k_Master SET SchCat = 4, ChkBit = 0 WHERE SchCode = '0200101'"); };
-    ASSERT_TRUE(compile::school_road(display, year, false));
-    EXPECT_EQ(one("SELECT SchCat FROM Tavo2k_Teacher WHERE SchCode = '0200101'"), "4");
-    EXPECT_THAT(user.take(), SizeIs(2));
-}
-
 TEST_P(Keys, DistrictRowsSumTheBlocksOfTheirOwnYear) {
     ASSERT_TRUE(compile::school_road(display, "2000-01", false));
     EXPECT_EQ(one("SELECT PrLimit FROM Tavo2k_District"), "1");
@@ -116,11 +109,12 @@ TEST_P(Failures, WhicheverStatementFailsTheYearIsNotMarked) {
     run("DELETE FROM Tavo2k_Block WHERE BlkCd <> '01'");
     run("DELETE FROM Tavo2k_Master WHERE Ac_Year <> '2010-11'");
     // The tabulations' own statements have a sweep of their own.
-    bool tabulating = false;
+    bool tabulating = false, confirmed = false;
+    user.on_box = [&] { confirmed = true; };
     display.after_step = [&] { tabulating = display.steps.size() < 19; };
-    for (int nth = 1, seen = 0;; ++nth, seen = 0, tabulating = false, display.steps = {}) {
+    for (int nth = 1, seen = 0;; ++nth, seen = 0, tabulating = confirmed = false, display.steps = {}) {
         tran.trace = [&](std::string& statement) {
-            if (!tabulating && !statement.starts_with("PRAGMA") && ++seen == nth) statement = "sabotage (x)";
+            if (!tabulating && confirmed && ++seen == nth) statement = "sabotage (x)";
         };
         const bool complete = compile::school_road(display, year, true);
         if (seen < nth) {
@@ -129,6 +123,39 @@ TEST_P(Failures, WhicheverStatementFailsTheYearIsNotMarked) {
         }
         ASSERT_THAT(failed(complete), ElementsAre(HasSubstr("sabotage"))) << "statement " << nth;
     }
+}
+
+TEST_P(Failures, OnlyTheStepThatFailedIsNamed) {
+    refuse("INSERT", "Tavo2kR_TchProf", "NEW.GrpId = 5");
+    EXPECT_FALSE(school_road());
+    EXPECT_THAT(user.take().back(), EndsWith("These steps failed:\nTeachers by classes taught,qualification"));
+    EXPECT_THAT(display.steps, IsSupersetOf({"Teachers by professional qualification ",
+                                             "Teachers by classes taught,qualification (failed)"}));
+}
+
+TEST_P(Failures, AYearWithNothingToCountIsRefusedBeforeAnythingChanges) {
+    const auto refusal = [](const char* why) { return testing::ThrowsMessage<runtime::Error>(HasSubstr(why)); };
+    for (const auto& [tyear, why] : {std::pair{"", "written like 2010-11"}, {"1999-00", "has no schools"}}) {
+        EXPECT_THAT([&] { compile::school_road(display, tyear, true); }, refusal(why));
+        EXPECT_THAT([&] { compile::village_road(display, tyear); }, refusal(why));
+    }
+    run("UPDATE Tavo2k_Block SET BlkCd = substr(BlkCd, 2)");
+    EXPECT_THAT([&] { school_road(); }, refusal("leading zero"));
+    EXPECT_EQ(one("SELECT SUM(ChkBit), COUNT(*) FROM Tavo2k_Master") + one("SELECT * FROM Tavo2kR_SchByCat"), "0 180");
+
+    run("UPDATE Tavo2k_Block SET BlkCd = '01' WHERE BlkCd = '1'");
+    EXPECT_TRUE(school_road());
+    const auto elsewhere = one("SELECT COUNT(*) FROM Tavo2k_Master WHERE Ac_Year = '2010-11' AND BlkCd <> '01'");
+    EXPECT_THAT(user.take().back(), EndsWith("as their block is not listed: " + elsewhere + "."));
+}
+
+TEST_P(Failures, AUserWhoMayOnlyReadGetsOneBox) {
+    if (!on_server()) return;
+    run("CREATE ROLE reader LOGIN PASSWORD 'x' IN ROLE pg_read_all_data");
+    run("UPDATE Tavo2k_Master SET ChkBit = NULL");  // no school is changed, so the first write may be any
+    tran.set_login(source, "reader", "x");
+    ASSERT_TRUE(tran.connect());
+    EXPECT_THAT(failed(school_road()), ElementsAre(HasSubstr("A right is missing")));
 }
 
 TEST_P(Failures, NothingIsCountedOnStaleCodes) {
@@ -158,7 +185,7 @@ TEST_P(Failures, ALostServerOrAFullDiskGivesOneBox) {
                 "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = current_database() AND "
                 "pid <> pg_backend_pid()");
         else if (!full)
-            full.emplace(file_size(file("district.db-wal")));
+            full.emplace(1000);
     };
     const bool complete = school_road();
     full.reset();

@@ -59,7 +59,7 @@ TEST_P(CompileWindow, ShowsTheVillageRoadStepByStepAndTakesNoInputMeanwhile) {
     in_compile([&](Window& w) {
         Lines seen;
         tran.trace = [&](std::string& statement) {
-            if (statement.starts_with("PRAGMA")) return;
+            if (statement.ends_with("LIMIT 1")) return;  // the check of the year comes before the run
             if (seen.empty() || seen.back() != progress(w)) seen.push_back(progress(w));
             EXPECT_TRUE(user.busy && !w.button("cb_close").isEnabled());
             if (seen.size() < 6)

@@ -9,6 +9,7 @@ ON_BOTH_DATABASES(Admin);
 TEST_P(Admin, ExitsWith1OnFailureAnd2OnWrongUsage) {
     const std::string out = file("out.csv");
     const auto before = all_of("Tavo2k_Master");
+    const auto address = "postgresql://u:secret@host/db";
     const std::tuple<Lines, int, const char*> cases[] = {
         {{}, 2, "subcommand"},
         {{"compile", source, "town", year}, 2, "town"},
@@ -24,14 +25,21 @@ TEST_P(Admin, ExitsWith1OnFailureAnd2OnWrongUsage) {
         {{"report", source, "dw_nothing", "--out", out}, 1, "dw_drc2010"},
         {{"report", source, "dw_drc2010", year, "--out", out}, 1, "CYear, PYear"},
         {{"report", source, "dw_rpt_schwith_bldvar1_d_2k6", year, "x", "", "--out", out}, 1, "TMgt"},
+        {{"report", source, "dw_rpt_schrepcrd_2009", "0100101", "2010", "--out", out}, 1, "like 2010-11"},
+        {{"report", source, "dw_rpt_schrepcrd_2009", "9999999", year, "--out", out}, 1, "nothing was written"},
+        {{"report", source, "dw_drc2010", "2011-12", year, "--out", out}, 1, "has no schools"},
+        {{"compile", "school", address, year}, 2, "(address) not in"},
+        {{"views", source, address}, 2, "(address)"},
+        {{"compile", source, "school", address}, 1, "like 2010-11"},
+        {{"init", file("u:secret@host")}, 1, "postgresql://"},
         {{"report", source, "dw_hindi", "--out", file("out.doc")}, 1, ".xlsx"},
     };
     for (const auto& [arguments, exit_code, message] : cases) {
         const auto outcome = admin(arguments);
         EXPECT_EQ(outcome.exit_code, exit_code) << runtime::join(arguments, " ") << '\n' << outcome.err;
-        EXPECT_THAT(outcome.err, HasSubstr(message));
+        EXPECT_THAT(outcome.err, testing::AllOf(HasSubstr(message), Not(HasSubstr("secret"))));
     }
-    EXPECT_FALSE(exists(file("new.db")) || exists(file("out.csv")));
+    EXPECT_FALSE(exists(file("new.db")) || exists(file("out.csv")) || exists(file("u:secret@host")));
     EXPECT_TRUE(all_of("Tavo2k_Master") == before);
 }
 
@@ -53,6 +61,31 @@ TEST_P(Admin, WritesCardsWithTheirSupplementaryCaptions) {
     EXPECT_THAT(text_of_pdf(file("cards.pdf")),
                 testing::AllOf(HasSubstr("Kitchen shed"), HasSubstr("Tanker (10)"), Not(HasSubstr("Variable 4"))));
     EXPECT_THAT(text_lines(report::load(file("cards.psr"))->page(2)), Contains(StartsWith("School code|0100101")));
+}
+
+TEST_P(Admin, TheReadmesRecipeLoadsADistrictThatGivesTheSameResults) {
+    if (on_server()) return;
+    for (const auto& table : query("SELECT name FROM sqlite_schema WHERE type = 'table' AND name GLOB 'Tavo2k_*'"))
+        if (const auto rows = Program("sqlite3", {"-header", "-csv", source, "SELECT * FROM " + table}).finish().out;
+            !rows.empty())
+            report::save_bytes(rows, file(table + ".csv"));
+    const auto readme = contents_of(SOURCE_DIR "/README.md");
+    const auto start = readme.find("```sh\n") + 6;
+    const auto recipe = fmt::format("cd '{}'; PATH={}/bin:$PATH\n{}", file("").string(), BUILD_DIR,
+                                    readme.substr(start, readme.find("```", start) - start));
+    const auto outcome =
+        Program("bash", {"-ec", QString(recipe.c_str()).replace("district.db", "loaded.db").toStdString()}).finish();
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+
+    for (const auto* each : {"2008-09", "2009-10", "2010-11"})
+        for (const auto* level : {"school", "village"}) admin({"compile", source, level, each});
+    const auto dump = [](const std::string& database) {
+        auto lines = runtime::split(Program("sqlite3", {database, ".dump --data-only Tavo2k%"}).finish().out, '\n');
+        std::erase_if(lines, [](const auto& line) { return line.starts_with("INSERT INTO Tavo2k_Process"); });
+        std::ranges::sort(lines);
+        return lines;
+    };
+    EXPECT_TRUE(dump(source).size() > 10'000 && dump(source) == dump(file("loaded.db")));
 }
 
 TEST_P(Admin, TheSampleIsTheSameOnBothDatabasesAndAgreesWithItself) {

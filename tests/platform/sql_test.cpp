@@ -86,6 +86,7 @@ TEST_P(Sql, CommitFailsWhenTheDatabaseHasLostTheTransaction) {
         tran.execute("INSERT OR ROLLBACK INTO t (id) VALUES (1)");
 
     EXPECT_FALSE(insert(2));
+    EXPECT_THAT(tran.SQLErrText, HasSubstr(on_server() ? "has been lost. Quit the program" : "lost the transaction"));
     EXPECT_FALSE(tran.commit());
     EXPECT_EQ(tran.SQLCode, sql::unavailable);
     EXPECT_EQ(ids(), "");
@@ -122,14 +123,20 @@ TEST_P(Sql, RollbackSegmentStatementsAreCheckedAndRecorded) {
 }
 
 TEST_P(Sql, ADataSourceCannotCarryOptionsAndAPasswordIsNotRepeated) {
-    const Lines refused = on_server() ? Lines{source + "&options=-csearch_path%3Dx", "postgresql://u:secret@[bad/db",
-                                              "postgresql://u:secret@%2Fnowhere/db", "postgresql://u:a@secret@host/db",
-                                              "postgresql://u:secret/a@host/db"}
+    const Lines refused = on_server() ? Lines{source + "&options=-csearch_path%3Dx",
+                                              "postgresql://u:secret@[bad/db",
+                                              "postgresql://u:secret@%2Fnowhere/db",
+                                              "postgresql://u:a@secret@host/db",
+                                              "postgresql://u:secret/a@host/db",
+                                              "postgresql://u:secret/db",
+                                              "postgresql:///u:secret"}
                                       : Lines{"file:" + file("new.db").string() + "?mode=rwc",
                                               ":memory:",
                                               "",
                                               "postgre://u:secret@host/db",
                                               "postgresql:/u:secret@host",
+                                              "u:secret@host/db",
+                                              "u/secret@host",
                                               "host=a password=secret"};
     for (const auto& data_source : refused) {
         tran.set_login(data_source, "", "");
@@ -143,12 +150,14 @@ TEST_P(Sql, ADataSourceCannotCarryOptionsAndAPasswordIsNotRepeated) {
 }
 
 TEST_P(Sql, TheSchemaKeepsEachColumnToItsKindAndEachResultRowSingle) {
+    add_blocks();
     ASSERT_TRUE(tran.execute("INSERT INTO Tavo2kR_VilNfebyblk (Ac_Year, BlkCd) VALUES ('2010-11', '01')"));
     for (const auto* statement : {
              "INSERT INTO Tavo2k_Master (SchCode, Ac_Year, ClRooms) VALUES ('0100101', '2010-11', 'many')",
              "INSERT INTO Tavo2k_Teacher (SchCode, Ac_Year, Dob) VALUES ('0100101', '2010-11', '1980-02-30')",
              "INSERT INTO Tavo2k_Teacher (SchCode, Ac_Year, Dob) VALUES ('0100101', '2010-11', 'unknown')",
              "INSERT INTO Tavo2kR_VilNfebyblk (Ac_Year, BlkCd) VALUES ('2010-11', '01')",
+             "INSERT INTO Tavo2k_District VALUES ('Another', 5)",
          })
         EXPECT_FALSE(tran.execute(statement)) << statement;
 }

@@ -28,6 +28,7 @@ TEST_P(Login, OpensTheFrameOnlyForADistrictsDatabase) {
     const auto& tran_orcl = runtime::tran_orcl();
     EXPECT_EQ(tran_orcl.DBMS + tran_orcl.DBParm, "O72 ORACLE v7.2Connectstring='DSN='");
     EXPECT_THAT(clipped_controls(window("w_splash")), IsEmpty());
+    EXPECT_EQ(window("w_splash").edit("sle_password").echoMode(), QLineEdit::Password);
     if (on_server()) {
         run("CREATE ROLE officer LOGIN PASSWORD 'it''s right' IN ROLE pg_read_all_data");
         EXPECT_FALSE(log_in(source, "officer", "wrong"));
@@ -35,6 +36,11 @@ TEST_P(Login, OpensTheFrameOnlyForADistrictsDatabase) {
         EXPECT_FALSE(log_in(shared_server->address("postgres")));
         EXPECT_THAT(user.take(), ElementsAre(HasSubstr("password authentication failed"), HasSubstr("/nowhere"),
                                              HasSubstr("tavo-admin init")));
+        run("CREATE ROLE guest LOGIN PASSWORD 'x'");
+        EXPECT_FALSE(log_in(source, "guest", "x"));
+        run("REVOKE USAGE ON SCHEMA public FROM PUBLIC");
+        EXPECT_FALSE(log_in(source, "guest", "x"));
+        EXPECT_THAT(user.take(), ElementsAre(HasSubstr("A right is missing"), HasSubstr("A right is missing")));
         EXPECT_TRUE(log_in(source, "officer", "it's right"));
         EXPECT_EQ(tran_orcl.LogID + runtime::global<std::string>("usr_name"), "officerofficer");
     } else {
@@ -44,6 +50,11 @@ TEST_P(Login, OpensTheFrameOnlyForADistrictsDatabase) {
         EXPECT_THAT(user.take(),
                     ElementsAre(HasSubstr("no such file"), HasSubstr("not a database"), HasSubstr("tavo-admin init")));
         EXPECT_FALSE(exists(file("mistyped.db")) || window("w_splash").edit("sle_password").isEnabled());
+        run("DROP INDEX Tavo2k_District_Has_One_Row");
+        run("INSERT INTO Tavo2k_District VALUES ('Another', 5)");
+        EXPECT_FALSE(log_in(source));
+        EXPECT_THAT(user.take(), ElementsAre(HasSubstr("several rows")));
+        run("DELETE FROM Tavo2k_District WHERE DistName = 'Another'");
         EXPECT_TRUE(log_in(source));
     }
 }

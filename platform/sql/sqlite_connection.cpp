@@ -1,0 +1,113 @@
+#include "platform/sql/sqlite_connection.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+namespace sql {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool writable(const fs::path& path) {
+    return eaccess(path.c_str(), W_OK) == 0;
+}
+
+bool has_contents(const fs::path& file) {
+    std::error_code missing;
+    return fs::file_size(file, missing) > 0 && !missing;
+}
+
+fs::file_time_type written_at(const fs::path& file) {
+    std::error_code ignored;
+    return fs::last_write_time(file, ignored);
+}
+
+std::string uri(const fs::path& file, const char* option) {
+    std::string escaped;
+    for (const char c : file.string())
+        escaped += c == '%' || c == '?' || c == '#' ? fmt::format("%{:X}", int{c}) : std::string(1, c);
+    return fmt::format("file://{}?{}=1", escaped, option);
+}
+
+/// The usual file system, except that it creates no log. One that a reader made would shut the owner out.
+const char* readers_file_system() {
+    static auto* const usual = sqlite3_vfs_find(nullptr);
+    static auto readers = *usual;
+    [[maybe_unused]] static const int registered = [] {
+        readers.zName = "readers";
+        readers.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* granted) {
+            return usual->xOpen(usual, name, file, flags & SQLITE_OPEN_WAL ? flags & ~SQLITE_OPEN_CREATE : flags,
+                                granted);
+        };
+        return sqlite3_vfs_register(&readers, /*makeDflt=*/0);
+    }();
+    return readers.zName;
+}
+
+}  // namespace
+
+SqliteConnection::SqliteConnection(const fs::path& file, bool create)
+    : file_(file), may_write_(!has_contents(file) || (writable(file) && writable(file.parent_path()))) {
+    // Keeping statistics takes a lock around every allocation. Only the first call, before any use, has an effect.
+    [[maybe_unused]] static const int without_statistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    if (may_write_)
+        open(file, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
+    else
+        open_for_reader();
+    // A commit is the removal of the journal, which only EXTRA makes sure of.
+    run("PRAGMA synchronous = EXTRA; PRAGMA temp_store = MEMORY; PRAGMA cache_size = -65536");
+    if (!unlocked_since_) run("PRAGMA mmap_size = 2000000000");
+}
+
+void SqliteConnection::open(const std::string& name, int flags, const char* file_system) {
+    sqlite3* opened = nullptr;
+    const int result = sqlite3_open_v2(name.c_str(), &opened, flags | SQLITE_OPEN_NOMUTEX, file_system);
+    database_.reset(opened);
+    if (result != SQLITE_OK) throw_failure();
+    sqlite3_busy_timeout(handle(), lock_patience.count());
+    run("SELECT 1 FROM sqlite_schema LIMIT 1");  // the first read tells a database from any other file
+}
+
+void SqliteConnection::open_for_reader() {
+    constexpr int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    const auto before = written_at(file_);
+    try {
+        open(uri(file_, "readonly_shm"), flags, readers_file_system());
+    } catch (const Failure&) {
+        // A file in WAL mode that nobody has open is whole without its log, but has no locks to offer.
+        if (sqlite3_errcode(handle()) != SQLITE_CANTOPEN || has_contents(file_.string() + "-wal") ||
+            has_contents(file_.string() + "-journal"))
+            throw;
+        unlocked_since_ = before;
+        open(uri(file_, "immutable"), flags);
+    }
+}
+
+void SqliteConnection::run(const std::string& statements) const {
+    if (sqlite3_exec(handle(), statements.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) throw_failure();
+}
+
+void SqliteConnection::throw_failure() const {
+    require_unchanged();
+    switch (sqlite3_errcode(handle())) {
+        case SQLITE_BUSY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_READONLY: throw Failure(unavailable, sqlite3_errmsg(handle()));
+        default: throw Failure(refused, sqlite3_errmsg(handle()));
+    }
+}
+
+bool SqliteConnection::may_stay_open() const {
+    // Another program can change the mode at any time, and a reader must then open the file in another way.
+    const auto stop_at_wal = [](void*, int, char** mode, char**) -> int { return mode[0] == std::string_view("wal"); };
+    return may_write_ && sqlite3_exec(handle(), "PRAGMA journal_mode", stop_at_wal, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SqliteConnection::require_unchanged() const {
+    if (unlocked_since_ && unlocked_since_ != written_at(file_))
+        throw Failure(unavailable, "The database was changed while it was being read. Try again.");
+}
+
+}  // namespace sql

@@ -1,0 +1,105 @@
+#include <unistd.h>
+
+#include <QDir>
+
+#include "platform/report/files.h"
+#include "tests/support/database_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// While it lives, this process may read the file but not write it.
+class AsReader {
+public:
+    AsReader(const fs::path& file, bool may_write_folder) : file_(file) {
+        fs::permissions(file, fs::perms(0444));
+        fs::permissions(file.parent_path(), fs::perms(may_write_folder ? 0777 : 0555));
+        if (getuid() == 0) std::ignore = seteuid(65534);  // root may write anything
+    }
+    ~AsReader() {
+        std::ignore = seteuid(getuid());
+        fs::permissions(file_, fs::perms(0644));
+        fs::permissions(file_.parent_path(), fs::perms(0755));
+    }
+
+private:
+    fs::path file_;
+};
+
+class DatabaseFile : public DatabaseTest {
+protected:
+    std::string from_outside(const std::string& statement) const {
+        const auto outcome = Program("sqlite3", {source, statement}).finish();
+        return outcome.out + outcome.err;
+    }
+
+    bool add_block(const char* code) {
+        return tran.execute("INSERT INTO Tavo2k_Block (BlkCd) VALUES ($1)", {code}) && tran.commit();
+    }
+    std::string blocks() {
+        const auto count = tran.select("SELECT COUNT(*) FROM Tavo2k_Block");
+        return count ? count->front().text() : tran.SQLErrText;
+    }
+    auto files() const { return QDir(file("").c_str()).entryList(QDir::Files).join(' ').toStdString(); }
+};
+ON_SQLITE(DatabaseFile);
+
+TEST_P(DatabaseFile, OpeningAndClosingItElsewhereInTheProgramCostsNoLock) {
+    EXPECT_EQ(from_outside("PRAGMA journal_mode"), "delete\n");
+    ASSERT_EQ(from_outside("PRAGMA journal_mode = WAL"), "wal\n");
+    ASSERT_TRUE(add_block("01"));
+    contents_of(source);  // as a file dialog does
+    from_outside("SELECT * FROM Tavo2k_Block");
+    ASSERT_TRUE(add_block("02"));
+    EXPECT_EQ(from_outside("INSERT INTO Tavo2k_Block (BlkCd) VALUES ('03'); SELECT COUNT(*) FROM Tavo2k_Block"), "3\n");
+    EXPECT_EQ(blocks(), "3");
+
+    EXPECT_EQ(admin({"init", source}).exit_code, 0);
+    EXPECT_EQ(from_outside("PRAGMA integrity_check; PRAGMA journal_mode"), "ok\ndelete\n");
+}
+
+TEST_P(DatabaseFile, AReaderNeedsNoWritePermissionAndLeavesNothingBehind) {
+    ASSERT_TRUE(add_block("01"));
+    for (const std::string mode : {"delete", "wal"}) {
+        ASSERT_EQ(from_outside("PRAGMA journal_mode = " + mode), mode + "\n");
+        for (const bool may_write_folder : {false, true}) {
+            const AsReader reader(source, may_write_folder);
+            ASSERT_TRUE(tran.connect()) << tran.SQLErrText;
+            EXPECT_EQ(blocks(), "1");
+            EXPECT_FALSE(add_block("02"));
+            EXPECT_EQ(files(), "district.db") << mode;
+        }
+    }
+}
+
+TEST_P(DatabaseFile, AReaderSeesAllOfAWritersWorkOrIsToldToTryAgain) {
+    from_outside("PRAGMA journal_mode = WAL; INSERT INTO Tavo2k_Block (BlkCd) VALUES ('01')");
+    std::optional<AsReader> reader(std::in_place, source, true);
+    ASSERT_TRUE(tran.connect());
+    auto cursor = tran.open("SELECT BlkCd FROM Tavo2k_Block");
+    reader.reset();
+    from_outside("INSERT INTO Tavo2k_Block (BlkCd) VALUES ('02')");
+    while (cursor.fetch()) continue;
+    EXPECT_THAT(tran.SQLErrText, HasSubstr("Try again"));
+
+    // This one's row is only in the log as long as it runs.
+    Program writer("sqlite3", {source});
+    writer.write("INSERT INTO Tavo2k_Block (BlkCd) VALUES ('03'); SELECT 'done';\n");
+    ASSERT_TRUE(writer.waitForReadyRead());
+    reader.emplace(source, true);
+    EXPECT_EQ(blocks(), "3");
+    reader.reset();
+    writer.closeWriteChannel();
+    writer.finish();
+}
+
+TEST_P(DatabaseFile, NothingIsSavedOverIt) {
+    fs::create_symlink(source, file("soft.pdf"));
+    fs::create_hard_link(source, file("hard.csv"));
+    for (const auto* name : {"district.db", "soft.pdf", "hard.csv"})
+        EXPECT_THROW(report::save_bytes("a report", file(name)), runtime::Error) << name;
+    EXPECT_EQ(from_outside("PRAGMA integrity_check"), "ok\n");
+}
+
+}  // namespace
