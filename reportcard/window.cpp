@@ -157,7 +157,8 @@ private:
         connect(&lb_schlist(), &QListWidget::itemDoubleClicked, this, move);
         on_clicked("cb_moveall", [this] { gather(lb_schlist().texts()); });
         on_clicked("cb_remove", remove);
-        on_selectionchanged("lb_schlistready", remove);
+        // The keys only move the highlight, for Remove to act on: a key can reach a school that is out of sight.
+        connect(&lb_schlistready(), &QListWidget::itemClicked, this, remove);
         on_clicked("cb_removeall", [this] {
             lb_schlistready().clear();
             count_selected();
@@ -239,6 +240,10 @@ private:
         f_caption_card(cards, layout, tyear);
         dw_1().settransobject(runtime::tran_orcl());
         const int rows = dw_1().retrieve({codes, tyear});
+        if (rows == 0) {
+            dw_1().set_DataObject(layout);  // or the banner would stand over an empty page
+            return items;
+        }
 
         std::set<std::string> found;
         for (int row = 0; row < rows; ++row) found.insert(cards.row(row).front().text());

@@ -16,6 +16,7 @@ report::Definition dw_supreports() {
         .query = "SELECT " + runtime::join(columns) + " FROM Tavo2k_Supreports",
         .group_by = "rep_cat",
         .update = {"TAVO2K_SUPREPORTS", {"rep_code", "rep_cat"}, columns},
+        .headings = {{"rep_cat", "Category"}, {"rep_code", "Code"}, {"rep_title", "Title"}},
         .header = {1},
         .group_header =
             {65, {field("rep_cat", {28, 4, 1322, 57}, {.bold = true, .colour = colour::maroon}).coded(categories)}},

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include "host/app/windows.h"
 
@@ -13,20 +14,20 @@ using runtime::tran_orcl;
 constexpr desktop::Control controls[] = {
     {label, "st_report", {36, 16, 1400, 64}, "&Report", {.buddy = "lb_report"}},
     {list, "lb_report", {36, 84, 1400, 1300}, "", {.tab = 10}},
-    {label, "st_year", {36, 1420, 400, 84}, "&Year", {.buddy = "ddlb_year"}},
-    {drop_down, "ddlb_year", {440, 1420, 996, 800}, "", {.tab = 20}},
-    {label, "st_pyear", {36, 1524, 400, 84}, "&Compared with", {.buddy = "ddlb_pyear"}},
-    {drop_down, "ddlb_pyear", {440, 1524, 996, 800}, "", {.tab = 30}},
-    {label, "st_blk", {36, 1628, 400, 84}, "&Block", {.buddy = "ddlb_blk"}},
-    {drop_down, "ddlb_blk", {440, 1628, 996, 800}, "", {.tab = 40}},
-    {label, "st_sch", {36, 1732, 400, 84}, "&School", {.buddy = "ddlb_sch"}},
-    {drop_down, "ddlb_sch", {440, 1732, 996, 800}, "", {.tab = 50}},
-    {label, "st_mgt", {36, 1836, 400, 84}, "&Management", {.buddy = "ddlb_mgt"}},
-    {drop_down, "ddlb_mgt", {440, 1836, 996, 800}, "", {.tab = 60}},
-    {label, "st_rur", {36, 1940, 400, 84}, "&Area", {.buddy = "ddlb_rur"}},
-    {drop_down, "ddlb_rur", {440, 1940, 996, 800}, "", {.tab = 70}},
-    {button, "cb_show", {690, 2070, 360, 100}, "Show", {.tab = 80, .is_default = true}},
-    {button, "cb_close", {1076, 2070, 360, 100}, "Close", {.tab = 90}},
+    {label, "st_year", {36, 1420, 350, 84}, "&Year", {.buddy = "ddlb_year"}},
+    {drop_down, "ddlb_year", {390, 1420, 1046, 800}, "", {.tab = 20}},
+    {label, "st_pyear", {36, 1520, 350, 84}, "&Compared with", {.buddy = "ddlb_pyear"}},
+    {drop_down, "ddlb_pyear", {390, 1520, 1046, 800}, "", {.tab = 30}},
+    {label, "st_mgt", {36, 1620, 350, 84}, "&Management", {.buddy = "ddlb_mgt"}},
+    {drop_down, "ddlb_mgt", {390, 1620, 1046, 800}, "", {.tab = 40}},
+    {label, "st_rur", {36, 1720, 350, 84}, "&Area", {.buddy = "ddlb_rur"}},
+    {drop_down, "ddlb_rur", {390, 1720, 1046, 800}, "", {.tab = 50}},
+    {label, "st_blk", {36, 1820, 350, 84}, "&Block", {.buddy = "ddlb_blk"}},
+    {drop_down, "ddlb_blk", {390, 1820, 1046, 800}, "", {.tab = 60}},
+    {label, "st_sch", {36, 1908, 1400, 60}, "&School", {.buddy = "ddlb_sch"}},
+    {drop_down, "ddlb_sch", {36, 1968, 1400, 800}, "", {.tab = 70}},
+    {button, "cb_show", {690, 2080, 360, 100}, "Show", {.tab = 80, .is_default = true}},
+    {button, "cb_close", {1076, 2080, 360, 100}, "Close", {.tab = 90}},
 };
 // clang-format on
 
@@ -76,8 +77,9 @@ public:
         fill("ddlb_rur", {"All areas", "1 - Rural", "2 - Urban", "9 - No response"});
         offer_arguments();
 
-        for (const auto* name : {"lb_report", "ddlb_year", "ddlb_blk"})
-            on_selectionchanged(name, [this] { offer_arguments(); });
+        on_selectionchanged("lb_report", [this] { offer_arguments(); });
+        for (const auto* name : {"ddlb_year", "ddlb_blk"}) on_selectionchanged(name, [this] { offer_schools(); });
+        on_selectionchanged("ddlb_sch", [this] { school_ = code_in("ddlb_sch"); });
         connect(&list("lb_report"), &QListWidget::itemDoubleClicked, &button("cb_show"), &QAbstractButton::click);
         on_clicked("cb_show", [this] { show_chosen(); });
         on_clicked("cb_close", [this] { close(); });
@@ -97,17 +99,33 @@ private:
     }
 
     void offer_arguments() {
-        for (const auto& [parameter, name] : lists) drop_down(name).setEnabled(false);
+        std::set<std::string_view> wanted;
         for (const auto& parameter : report::definition_named(names_[chosen()]).arguments)
-            drop_down(lists.at(parameter.name)).setEnabled(true);
-        if (!drop_down("ddlb_sch").isEnabled()) return;
-        drop_down("ddlb_blk").setEnabled(true);
-        fill("ddlb_sch",
-             items({}, "SELECT SchCode, SchName FROM Tavo2k_Master WHERE Ac_Year = $1 AND SchCode LIKE $2 ORDER BY 1",
-                   {code_in("ddlb_year"), code_in("ddlb_blk") + "%"}));
+            wanted.insert(lists.at(parameter.name));
+        if (wanted.contains("ddlb_sch")) wanted.insert("ddlb_blk");
+        for (const auto& [parameter, name] : lists) drop_down(name).setEnabled(wanted.contains(name));
+        offer_schools();
+    }
+
+    /// The school stays chosen while its block is. In a year that lacks it, no other takes its place unasked.
+    void offer_schools() {
+        auto& schools = drop_down("ddlb_sch");
+        schools.clear();
+        if (!schools.isEnabled()) return;
+        const auto block = code_in("ddlb_blk");
+        desktop::set_items(
+            schools,
+            items({}, "SELECT SchCode, SchName FROM Tavo2k_Master WHERE Ac_Year = $1 AND SchCode LIKE $2 ORDER BY 1",
+                  {code_in("ddlb_year"), block + "%"}));
+        const bool stays = !school_.empty() && school_.starts_with(block);
+        schools.setCurrentIndex(stays ? schools.findText(QString::fromStdString(school_ + " - "), Qt::MatchStartsWith)
+                                      : 0);
+        if (!stays) school_ = code_in("ddlb_sch");
     }
 
     void show_chosen() {
+        if (drop_down("ddlb_sch").isEnabled() && code_in("ddlb_sch").empty())
+            return runtime::message_box(offer_.title, "Choose a school.");
         const runtime::BusyPointer busy;
         auto shown = std::make_shared<report::Report>(report::definition_named(names_[chosen()]));
         Names codes;
@@ -130,6 +148,7 @@ private:
     Offer offer_;
     Names names_;
     int result_tables_;  // so many of the names come first
+    std::string school_;
 };
 
 }  // namespace

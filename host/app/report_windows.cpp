@@ -116,9 +116,8 @@ public:
     }
 
 private:
-    void change_rows(void (*ask)(QWidget&, report::Report&)) {
-        ask(*this, dw_1().object());
-        dw_1().scroll_to_page(0);
+    void change_rows(bool (*ask)(QWidget&, report::Report&)) {
+        if (ask(*this, dw_1().object())) dw_1().scroll_to_page(0);
     }
 
     void save(const char* title, const char* file_type, FileType type, const std::filesystem::path& folder = {}) {
@@ -140,15 +139,15 @@ private:
         if (parameters.empty() || parameters.back().name != "TBlk") return void(dw_1().print());
 
         const runtime::BusyPointer busy;
-        const auto blocks = tran_orcl().rows("SELECT BlkCd FROM Tavo2k_Block ORDER BY BlkCd");
-        if (!blocks) throw runtime::Error(tran_orcl().SQLErrText);
         std::deque<report::Report> reports;
         std::vector<const report::Document*> job;
-        for (auto arguments = shown.arguments(); const auto& block : *blocks) {
+        auto arguments = shown.arguments();
+        for (const auto& block : runtime::rows_of("SELECT BlkCd FROM Tavo2k_Block ORDER BY BlkCd")) {
             arguments.back() = block.front();
-            auto& of_block = reports.emplace_back(shown.definition());
+            auto& of_block = reports.emplace_back(shown.definition());  // which holds the sort
+            of_block.retrieve(tran_orcl(), arguments);
             of_block.set_filter(shown.filter());
-            if (of_block.retrieve(tran_orcl(), arguments) > 0) job.push_back(&of_block);
+            if (of_block.row_count() > 0) job.push_back(&of_block);
         }
         if (job.empty()) throw runtime::Error("No block has any rows to print.");
         desktop::print(job);
@@ -168,7 +167,7 @@ private:
 
 // clang-format off
 constexpr desktop::Control viewer_controls[] = {
-    {button, "cb_open", {18, 16, 380, 100}, "&Open...", {.tab = 20}},
+    {button, "cb_open", {18, 16, 380, 100}, "Op&en...", {.tab = 20}},
     {button, "cb_prior", {470, 16, 380, 100}, "Pre&vious", {.tab = 30}},
     {button, "cb_next", {870, 16, 380, 100}, "&Next", {.tab = 40}},
     {button, "cb_print", {1322, 16, 380, 100}, "&Print...", {.tab = 50}},
@@ -180,7 +179,7 @@ constexpr desktop::Control viewer_controls[] = {
 
 class Viewer final : public ReportSheet {
 public:
-    Viewer() : ReportSheet("Report Viewer", nullptr, viewer_controls) {
+    Viewer() : ReportSheet("Report Viewer", "m_viewer", viewer_controls) {
         dw_1().modify("DataWindow.Print.Preview = Yes");
         declare_event("ue_open", [this] { load(); });
         on_clicked("cb_open", [this] { load(); });
@@ -217,6 +216,24 @@ std::unique_ptr<desktop::Window> w_popup() {
 
 std::unique_ptr<desktop::Window> w_psr_viewer() {
     return std::make_unique<Viewer>();
+}
+
+std::vector<desktop::MenuItem> m_viewer() {
+    const auto presses = [](const char* name) {
+        return [=](desktop::Menu& menu) { menu.parentwindow().button(name).click(); };
+    };
+    // clang-format off
+    return {{.name = "m_output", .text = "&Output", .items = {
+        {"m_loadreport", "&Load Report...\tCtrl+O", "Load report of Tavo format...", {}, presses("cb_open")},
+        {"m_print", "&Print...\tCtrl+P", "Prints the selected Report...", {}, presses("cb_print")},
+        {"m_setup", "Printer &Setup...", "Printer Setup...", {}, presses("cb_setup")},
+        {"m_-"},
+        {"m_nextpage", "&Next Page\tCtrl+N", "Scrolls to Next Page...", {}, presses("cb_next")},
+        {"m_previouspage", "Pre&vious Page\tCtrl+V", "Scrolls to Previous Page...", {}, presses("cb_prior")},
+        {"m_-1"},
+        {"m_exit", "E&xit\tAlt+X", "Exits from Output Menu...", {}, presses("cb_close")},
+    }}};
+    // clang-format on
 }
 
 void show_report(std::shared_ptr<report::Report> retrieved, const std::string& name) {

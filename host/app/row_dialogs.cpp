@@ -7,6 +7,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include "platform/runtime/user.h"
+
 namespace host {
 namespace {
 
@@ -18,8 +20,6 @@ public:
         columns = add("&Column", "ddlb_column", new QComboBox);
         for (const auto& [column, heading] : shown.definition().headings)
             columns->addItem(heading.c_str(), column.c_str());
-        if (columns->count() > 0) return;
-        for (const auto& column : shown.columns()) columns->addItem(column.c_str(), column.c_str());
     }
 
     template <class Field>
@@ -45,21 +45,34 @@ private:
     QFormLayout* form_ = new QFormLayout(this);
 };
 
+bool has_columns(const report::Report& shown, const std::string& title) {
+    if (!shown.definition().headings.empty()) return true;
+    runtime::message_box(title, "This report is a single card. It has nothing to " + runtime::lower(title) + ".");
+    return false;
+}
+
 }  // namespace
 
-void ask_sort(QWidget& parent, report::Report& shown) {
+bool ask_sort(QWidget& parent, report::Report& shown) {
+    if (!has_columns(shown, "Sort")) return false;
     ColumnDialog dialog(parent, "Sort", shown);
-    const auto* descending = dialog.add("", "cbx_descending", new QCheckBox("&Descending"));
-    if (!dialog.ask()) return;
+    auto* descending = dialog.add("", "cbx_descending", new QCheckBox("&Descending"));
+    if (const auto& sort = shown.definition().sort; !sort.empty()) {
+        dialog.columns->setCurrentIndex(dialog.columns->findData(sort.back().column.c_str()));
+        descending->setChecked(sort.back().descending);
+    }
+    if (!dialog.ask()) return false;
 
     // A report that has groups keeps them whole, or their totals would no longer be what they say.
     std::vector<report::SortKey> keys{{dialog.column(), descending->isChecked()}};
     if (const auto& group = shown.definition().group_by; !group.empty() && group != dialog.column())
         keys.insert(keys.begin(), {group});
     shown.set_sort(keys);
+    return true;
 }
 
-void ask_filter(QWidget& parent, report::Report& shown) {
+bool ask_filter(QWidget& parent, report::Report& shown) {
+    if (!has_columns(shown, "Filter")) return false;
     ColumnDialog dialog(parent, "Filter", shown);
     dialog.columns->insertItem(0, "(show all rows)");
     auto* comparison = dialog.add("Co&mparison", "ddlb_comparison", new QComboBox);
@@ -70,11 +83,12 @@ void ask_filter(QWidget& parent, report::Report& shown) {
         comparison->setCurrentIndex(static_cast<int>(filter->comparison));
         value->setText(QString::fromStdString(filter->value));
     }
-    if (!dialog.ask()) return;
+    if (!dialog.ask()) return false;
 
-    if (dialog.column().empty()) return shown.set_filter({});
-    shown.set_filter({{dialog.column(), static_cast<report::Filter::Comparison>(comparison->currentIndex()),
-                       value->text().trimmed().toStdString()}});
+    const report::Filter filter{dialog.column(), static_cast<report::Filter::Comparison>(comparison->currentIndex()),
+                                value->text().trimmed().toStdString()};
+    shown.set_filter(filter.column.empty() ? std::nullopt : std::optional(filter));
+    return true;
 }
 
 }  // namespace host

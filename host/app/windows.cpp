@@ -12,6 +12,7 @@ void define_windows() {
     desktop::define_window("w_report", w_report);
     desktop::define_window("w_popup", w_popup);
     desktop::define_window("w_psr_viewer", w_psr_viewer);
+    desktop::define_menu("m_viewer", m_viewer);
     runtime::define_function(R"(\Tavo2001\RereRovu\Reporter\Reporter.Hlp)", show_help);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/desktop/window.h"
+#include "platform/desktop/menu.h"
 #include "platform/report/report.h"
 
 namespace host {
@@ -19,6 +19,7 @@ std::unique_ptr<desktop::Window> w_village_repopt();
 std::unique_ptr<desktop::Window> w_report();
 std::unique_ptr<desktop::Window> w_popup();
 std::unique_ptr<desktop::Window> w_psr_viewer();
+std::vector<desktop::MenuItem> m_viewer();
 
 /// Shows a retrieved report in `w_report`.
 void show_report(std::shared_ptr<report::Report> retrieved, const std::string& name);

@@ -12,7 +12,7 @@ using runtime::pixels_per_unit_across;
 using runtime::pixels_per_unit_down;
 
 constexpr int drop_down_height = 21;
-constexpr int arrow_width = 26;
+constexpr int arrow_width = 17;
 constexpr int smallest_font = 9;
 constexpr int mark_width = 22;
 
@@ -23,16 +23,38 @@ QStringList qt_texts(const std::vector<std::string>& texts) {
 }
 
 /// Controls have fixed sizes, and a few are too tight for their texts in this face.
-void fit_font(QWidget& control, const QStringList& texts, int room) {
-    auto font = control.font();
-    const auto fits = [&](const QString& text) {
-        return QFontMetrics(font).size(Qt::TextShowMnemonic, text).width() <= room;
-    };
-    for (int size = QApplication::font().pixelSize(); size >= smallest_font; --size) {
-        font.setPixelSize(size);
-        if (std::ranges::all_of(texts, fits)) return control.setFont(font);
-    }
+QFont fitted(QFont font, const QString& text, int room) {
+    while (font.pixelSize() > smallest_font && QFontMetrics(font).size(Qt::TextShowMnemonic, text).width() > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
 }
+
+/// The box is often narrower than some of its items. It fits the chosen one, and its opened list shows them all whole.
+class DropDown final : public QComboBox {
+public:
+    DropDown() { connect(this, &QComboBox::currentTextChanged, this, &QWidget::setToolTip); }
+
+private:
+    void showPopup() override {
+        int widest = 0;
+        for (int row = 0; row < count(); ++row)
+            widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(row)));
+        view()->setMinimumWidth(widest + 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        QComboBox::showPopup();
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionComboBox look;
+        initStyleOption(&look);
+        painter.drawComplexControl(QStyle::CC_ComboBox, look);
+        const auto room = rect().adjusted(3, 0, -arrow_width, 0);
+        painter.setFont(fitted(font(), currentText(), room.width()));
+        painter.drawItemText(room, Qt::AlignVCenter, palette(), isEnabled(),
+                             painter.fontMetrics().elidedText(currentText(), Qt::ElideRight, room.width()),
+                             QPalette::ButtonText);
+    }
+};
 
 void set_colour(QWidget& control, QPalette::ColorRole role, runtime::Colour colour) {
     if (colour == colour::none) return;
@@ -90,7 +112,7 @@ QWidget* make_rectangle(const Traits& traits) {
 }
 
 QWidget* make_drop_down(const Control& control) {
-    auto* box = new QComboBox;
+    auto* box = new DropDown;
     // The height given is that of the opened list.
     box->setStyleSheet("QComboBox { combobox-popup: 0; }");
     box->setMaxVisibleItems(std::max(pixels(control.at).height() / 15, 1));
@@ -143,9 +165,9 @@ QWidget* make_control(const Control& control, QWidget* window) {
     auto font = made->font();
     font.setBold(traits.bold);
     font.setItalic(traits.italic);
-    made->setFont(font);
     const bool has_mark = control.kind == Kind::check_box || control.kind == Kind::radio_button;
-    fit_font(*made, {control.text}, made->width() - (has_mark ? mark_width : 1));
+    if (control.kind != Kind::report_control)
+        made->setFont(fitted(font, control.text, made->width() - (has_mark ? mark_width : 1)));
     set_text_colour(*made, traits.colour);
     set_colour(*made, QPalette::Window, traits.background);
     made->setAutoFillBackground(traits.background != colour::none);
@@ -165,14 +187,12 @@ void set_items(QComboBox& drop_down, const std::vector<std::string>& items) {
     drop_down.clear();
     drop_down.addItems(qt_texts(items));
     drop_down.setCurrentIndex(-1);
-    fit_font(drop_down, qt_texts(items), drop_down.width() - arrow_width);
-    // The box is often narrower than its items, which the opened list should show whole.
-    const int scroll_bar = drop_down.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    drop_down.view()->setMinimumWidth(drop_down.view()->sizeHintForColumn(0) + 2 * scroll_bar);
 }
 
 ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     setTextElideMode(Qt::ElideNone);
+    // With nothing selected, only its frame shows that the list has the keyboard.
+    setStyleSheet("QListWidget:focus { border: 1px solid palette(highlight); }");
 }
 
 int ListBox::selected_row() const {

@@ -49,6 +49,15 @@ bool has_media_backend() {
            std::ranges::all_of(std::array{"queue", "decodebin", "videoconvert", "audioconvert", "autoaudiosink"}, find);
 }
 
+/// Lets a click put a slider where it points, rather than move it by a step.
+class JumpToClick final : public QProxyStyle {
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* more) const override {
+        return hint == SH_Slider_AbsoluteSetButtons ? int{Qt::LeftButton}
+                                                    : QProxyStyle::styleHint(hint, option, widget, more);
+    }
+};
+
 class MediaPlayer final : public QWidget {
 public:
     explicit MediaPlayer(int volume) {
@@ -93,6 +102,13 @@ private:
         made->setObjectName(name);
         made->setToolTip(name);
         made->setRange(0, 0);
+        auto* style = new JumpToClick;
+        style->setParent(made);
+        made->setStyle(style);
+        connect(made, &QSlider::rangeChanged, made, [made](int, int length) {
+            made->setSingleStep(std::max(length / 100, 1));
+            made->setPageStep(std::max(length / 10, 1));
+        });
         return made;
     }
 

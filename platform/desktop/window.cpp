@@ -15,9 +15,7 @@ std::map<std::string, QPointer<Window>>& open_windows() {
 }
 
 void show_by_itself(Window& window) {
-    if (!window.traits().maximised) return window.show();
-    window.setGeometry(window.screen()->availableGeometry());  // for a screen without a window manager
-    window.showMaximized();
+    window.traits().maximised&& window.traits().resizable ? window.showMaximized() : window.show();
 }
 
 void wait_until_closed(Window& window) {
@@ -40,7 +38,8 @@ Window::Window(const WindowTraits& traits, std::span<const Control> controls) : 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(traits.title);
     setGeometry(pixels(traits.at));
-    if (!traits.resizable && !traits.maximised) setFixedSize(size());
+    if (!traits.resizable) setFixedSize(size());
+    if (traits.type == WindowType::response) setMinimumSize(size());
     if (traits.background != colour::none) {
         auto colours = palette();
         colours.setColor(QPalette::Window, report::rgb(traits.background));
@@ -60,11 +59,35 @@ void Window::link_controls(std::span<const Control> controls) {
         if (each.traits.buddy) set_buddy(control<QWidget>(each.name), control<QWidget>(each.traits.buddy));
         if (each.traits.is_default) default_button_ = &button(each.name);
     }
-    for (QWidget* previous = this; const auto& [position, next] : tab_order) {
-        if (previous != this) setTabOrder(previous, next);
-        previous = next;
+    for (const auto& [position, each] : tab_order) tab_order_.push_back(each);
+    if (!tab_order_.empty()) tab_order_.front()->setFocus();
+}
+
+/// Qt's own order would also stop at a radio button that has no position, once it has been checked.
+bool Window::focusNextPrevChild(bool next) {
+    if (tab_order_.empty()) return QWidget::focusNextPrevChild(next);
+    auto order = tab_order_;
+    if (!next) std::ranges::reverse(order);
+    if (const auto focused = std::ranges::find(order, focusWidget()); focused != order.end())
+        std::ranges::rotate(order, focused + 1);
+    const auto target = std::ranges::find_if(order, [](auto* each) { return each->isEnabled() && each->isVisible(); });
+    if (target != order.end()) (*target)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+/// A window manager maximises only what can be resized, and tells the size of its frame only once that is shown.
+bool Window::event(QEvent* event) {
+    const auto type = event->type();
+    if (traits_.maximised && !traits_.resizable &&
+        (type == QEvent::Show || type == QEvent::Move || type == QEvent::WindowActivate)) {
+        const auto room = screen()->availableGeometry();
+        const auto inside = windowHandle() ? room - windowHandle()->frameMargins() : room;
+        if (size() != inside.size()) {
+            setFixedSize(inside.size());
+            move(room.topLeft());
+        }
     }
-    if (!tab_order.empty()) tab_order.begin()->second->setFocus();
+    return QWidget::event(event);
 }
 
 void Window::triggerevent(std::string_view event) {
@@ -112,18 +135,22 @@ void Window::closeEvent(QCloseEvent* event) {
 }
 
 void open(std::string_view name) {
+    std::unique_ptr<Window> created;  // goes again if its open event fails
     auto* window = find_window(name);
     if (!window) {
-        window = runtime::require<WindowMaker>(name, "window")().release();
+        created = runtime::require<WindowMaker>(name, "window")();
+        window = created.get();
         window->setObjectName(QString::fromUtf8(name.data(), std::ssize(name)));
         open_windows()[runtime::lower(name)] = window;
     }
     const bool is_response = window->traits().type == WindowType::response;
     if (is_response) {
-        window->setParent(QApplication::activeWindow(), Qt::Dialog);
+        window->setParent(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         window->setWindowModality(Qt::ApplicationModal);
     }
-    run_event([&] { window->open(); });
+    window->open();
+    std::ignore = created.release();
     bring_to_front(*window);
     if (is_response) wait_until_closed(*window);
 }

@@ -28,7 +28,7 @@ struct WindowTraits {
     WindowType type = WindowType::main;
     runtime::Colour background = colour::none;
     bool resizable = false;
-    bool maximised = false;
+    bool maximised = false;  ///< one that is not resizable then fills the screen for good
     bool escape_closes = false;
     const char* menu = nullptr;
 };
@@ -72,6 +72,8 @@ protected:
     /// For a list or a drop-down list; only a choice that the user makes runs it.
     void on_selectionchanged(const char* list_name, Handler handler);
 
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -81,6 +83,7 @@ private:
     WindowTraits traits_;
     std::unique_ptr<Menu> menu_;
     std::map<std::string, Handler> events_;
+    std::vector<QWidget*> tab_order_;
     QAbstractButton* default_button_ = nullptr;
 };
 
@@ -91,7 +94,8 @@ inline void define_window(std::string_view name, WindowMaker make) {
 }
 
 /// Opens a window by name, or brings it to the front and runs its open event again. For a response window it returns
-/// when that has closed. Throws when no library defines the window, or the window cannot be created.
+/// when that has closed. Throws when no library defines the window, or the window cannot be created or its open event
+/// fails.
 void open(std::string_view name);
 /// These two hand the window a parameter through the Message object.
 void open(std::string_view name, std::string parameter);

@@ -112,7 +112,7 @@ struct Definition {
     /// A new group begins wherever this column differs from the row before.
     std::string group_by;
     UpdateProperties update;
-    /// The columns to offer for sorting and filtering, each with what the user knows it as. None means all of them.
+    /// The columns to offer for sorting and filtering, each with what the user knows it as.
     std::vector<std::pair<std::string, std::string>> headings;
 
     Paper paper;

@@ -318,6 +318,7 @@ Definition dw_hindi() {
     return {
         .title = "Hindi caption sheet",
         .query = "SELECT BlkCd FROM Tavo2k_Block",
+        .headings = {{"blkcd", "Blkcd"}},
         .header = {line + 12, {text("Blkcd", {left, 0, width, line}, answer), rule_across(line, left, right)}},
         .details = {area},
     };
