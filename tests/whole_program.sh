@@ -61,11 +61,11 @@ press_in "$frame" ctrl+w
 until_true is_in_front 'Open Report'
 xdotool type "$(basename "$(saved)")"
 xdotool key Return
-press_in "$frame" alt+p
+press_in "$frame" ctrl+p
 press_in Print Return
 save_as 'Print to a PDF File' "$HOME/cards.pdf"
 
-press_in "$frame" alt+x
+press_in "$frame" alt+x alt+x
 press_in 'R e p o r t s' alt+y
 wait $tavo
 

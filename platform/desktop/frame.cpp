@@ -62,6 +62,9 @@ void Frame::open() {
     // A menu without buttons would otherwise let the sheets jump up under the pointer.
     toolbar_->setMinimumHeight(toolbar_->sizeHint().height());
     show_microhelp("Ready");
+    connect(bars_->statusBar(), &QStatusBar::messageChanged, this, [this](const QString& text) {
+        if (text.isEmpty()) show_microhelp("Ready");
+    });
 }
 
 void Frame::show_sheet(Window& sheet) {

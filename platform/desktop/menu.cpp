@@ -101,7 +101,10 @@ QAction* Menu::make_action(const MenuItem& item) {
         action->setChecked(marks_[action]);  // Qt has flipped the mark
         if (item.clicked) run_event([&] { item.clicked(*this); });
     });
-    if (item.selected) QObject::connect(action, &QAction::hovered, action, [this, &item] { item.selected(*this); });
+    // Queued, because Qt shows the item's own micro-help after this signal.
+    if (item.selected)
+        QObject::connect(
+            action, &QAction::hovered, action, [this, &item] { item.selected(*this); }, Qt::QueuedConnection);
     return action;
 }
 

@@ -55,6 +55,41 @@ TEST_P(CompileWindow, RunsTheSchoolRoadForTheChosenYear) {
     });
 }
 
+TEST_P(CompileWindow, OnlyRecompileTouchesSchoolsThatAreNotMarkedAsChanged) {
+    const auto spoilt = [&] {
+        return one("SELECT COUNT(*) FROM Tavo2k_Master WHERE ClRooms < 0 AND Ac_Year = '2010-11'");
+    };
+    const auto spoil = [&] { run("UPDATE Tavo2k_Master SET ClRooms = -1, ChkBit = 1"); };
+    spoil();
+    in_compile([&](Window& w) {
+        click(w, "cb_proceed");
+        EXPECT_EQ(spoilt(), "60");
+        for (const auto* button : {"cbx_recomp", "cb_proceed"}) click(w, button);
+        EXPECT_EQ(spoilt(), "0");
+        EXPECT_THAT(user.take(), SizeIs(4));
+    });
+    spoil();
+    admin({"compile", source, "school", year});
+    EXPECT_EQ(spoilt(), "60");
+    admin({"compile", source, "school", year, "--recompile"});
+    EXPECT_EQ(spoilt(), "0");
+}
+
+TEST_P(CompileWindow, AYearIsAlwaysSelectedAndTabKeepsToItsRound) {
+    in_compile([&](Window& w) {
+        auto* years = w.list("lb_year").viewport();
+        QTest::mouseClick(years, Qt::LeftButton, Qt::ControlModifier, {4, 4});
+        click_below_the_items(w, "lb_year");
+        press("w_compile", Qt::CTRL | Qt::Key_Space);
+        EXPECT_EQ(w.list("lb_year").selected_text(), year);
+
+        click(w, "rb_village");
+        Lines round;
+        for (int presses = 0; presses < 6; ++presses, round.push_back(focused())) press("w_compile", Qt::Key_Tab);
+        EXPECT_THAT(round, ElementsAre("cb_proceed", "cb_close", "cb_selrb", "lb_year", "lb_process", "cb_proceed"));
+    });
+}
+
 TEST_P(CompileWindow, ShowsTheVillageRoadStepByStepAndTakesNoInputMeanwhile) {
     in_compile([&](Window& w) {
         Lines seen;
@@ -100,7 +135,12 @@ TEST_P(CompileWindow, TheOlderRoadAndTheHiddenButtonsStillWork) {
     });
 }
 
-TEST_P(CompileWindow, SaysSoWhenThereIsNoYear) {
+TEST_P(CompileWindow, TellsAFailedQueryFromADistrictWithoutYears) {
+    break_queries("Ac_Year");
+    in_compile([&](Window& w) { EXPECT_FALSE(w.button("cb_proceed").isEnabled()); });
+    EXPECT_THAT(user.take(), ElementsAre(HasSubstr("broken")));
+
+    tran.trace = {};
     run("DELETE FROM Tavo2k_Master");
     in_compile([&](Window& w) { EXPECT_FALSE(w.button("cb_proceed").isEnabled()); });
     EXPECT_THAT(user.take(), ElementsAre("T A V O 2 0 0 1 - Report compilation|Academic years not available."));
@@ -117,6 +157,11 @@ TEST_P(CompileWindow, ARollbackSegmentIsAlteredHandedBackAndUsed) {
                         ElementsAre("Reports Select rollback segment|Rollback segment name not specified !",
                                     HasSubstr("without selecting")));
             EXPECT_EQ(w.drop_down("ddlb_rb").count(), 3);
+
+            pick(w, "ddlb_rb", "RB1");
+            for (const auto* button : {"rb_of", "cb_ok"}) click(w, button);
+            EXPECT_THAT(user.take(), ElementsAre(altering + "'RB1' made offline successfully"));
+            EXPECT_EQ(one("SELECT Status FROM Dba_Rollback_Segs WHERE Segment_Name = 'RB1'"), "OFFLINE");
 
             pick(w, "ddlb_rb", "RB_LARGE");
             EXPECT_TRUE(text_of(w, "sle_maxextent") == "505" && w.button("rb_of").isChecked());

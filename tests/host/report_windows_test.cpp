@@ -12,12 +12,38 @@ protected:
         for (const auto* level : {"school", "village"}) ASSERT_EQ(admin({"compile", source, level, year}).exit_code, 0);
     }
 
-    static void show(const QString& title) {
+    static void select(const QString& title) {
         desktop::open(chooser);
         const auto& reports = window(chooser).list("lb_report");
         click_item(window(chooser), "lb_report", reports.row(reports.findItems(title, Qt::MatchExactly).at(0)));
+    }
+
+    static void show(const QString& title) {
+        select(title);
         click(window(chooser), "cb_show");
         settle();
+    }
+
+    /// Chooses the column, lets `fill` do the rest of the Sort or Filter dialog, and accepts it.
+    static void change_rows(const char* item, const QString& column, const std::function<void(QDialog&)>& fill) {
+        in_dialog([=] { choose("w_report", item); },
+                  [&](QDialog& dialog) {
+                      dialog.findChild<QComboBox*>("ddlb_column")->setCurrentText(column);
+                      fill(dialog);
+                      dialog.accept();
+                  });
+    }
+
+    /// Compiles "Schools by management" with ten primary schools for each code, and shows two rows, the last first.
+    void show_sorted_and_filtered() {
+        compile();
+        run("UPDATE Tavo2kR_RepByMgtCat SET Cat1 = SeqId * 10 WHERE RepId = 1");
+        show("Schools by management");
+        change_rows("m_sort", "Primary only", [](QDialog& dialog) { dialog.findChild<QCheckBox*>()->click(); });
+        change_rows("m_filter", "Primary only", [](QDialog& dialog) {
+            dialog.findChild<QComboBox*>("ddlb_comparison")->setCurrentText(">=");
+            dialog.findChild<QLineEdit*>()->setText("60");
+        });
     }
 
     static report::Report& shown() { return dw_1("w_report").object(); }
@@ -39,10 +65,100 @@ TEST_P(ReportWindows, AYearNotYetCompiledSaysSoAndThenEveryReportOpens) {
             EXPECT_THAT(shown().page(shown().page_count() - 1), Not(IsEmpty()));
         }
     }
-    for (const auto& [number, rows] : {std::pair{995, 4}, {996, 2}, {997, 3}, {998, 3}, {999, 3}}) {
+    const std::tuple<int, const char*, int> lists[] = {{995, "Stored", 4},
+                                                       {996, "Compilation status", 2},
+                                                       {997, "Village", 3},
+                                                       {998, "Time series", 3},
+                                                       {999, "Single year", 3}};
+    for (const auto& [number, title, rows] : lists) {
         desktop::open("w_report", number);
+        EXPECT_THAT(shown().definition().title, StartsWith(title));
         EXPECT_EQ(dw_1("w_report").rowcount(), rows) << number;
     }
+}
+
+TEST_P(ReportWindows, TheChoicesReachTheReportAndOutlastOneAnother) {
+    const auto arguments = [] {
+        sql::Row values;
+        for (const auto& argument : shown().arguments()) values.push_back(std::get<sql::Value>(argument));
+        return line_of(values);
+    };
+    ASSERT_EQ(admin({"compile", source, "school", "2008-09"}).exit_code, 0);
+    select("Schools by management");
+    for (const auto* keys : {"Alt+Y", "Down, Down", "Alt+B", "Down, Down", "Return"}) press("w_frame", QString(keys));
+    EXPECT_EQ(arguments(), "2008-09 02");
+
+    const auto& w = window(chooser);
+    show("District report card");
+    EXPECT_EQ(arguments(), "2008-09 2009-10");
+    select("Schools by building variable 1");
+    for (const auto& [box, item] : {std::pair{"ddlb_year", "2010"}, {"ddlb_mgt", "1 "}, {"ddlb_rur", "1"}})
+        pick(w, box, item);
+    click(w, "cb_show");
+    EXPECT_EQ(arguments(), "2010-11 1 1");
+
+    run("DELETE FROM Tavo2k_Master WHERE SchCode = '0200102' AND Ac_Year = '2008-09'");
+    select("School report card in Hindi");
+    pick(w, "ddlb_sch", "0200102");
+    pick(w, "ddlb_year", "2008");
+    click(w, "cb_show");
+    EXPECT_THAT(user.take(), ElementsAre(EndsWith("Choose a school.")));
+    pick(w, "ddlb_year", "2009");
+    click(w, "cb_show");
+    EXPECT_EQ(arguments(), "0200102 2009-10");
+}
+
+TEST_P(ReportWindows, SortAndFilterOfferWhatIsOnThePage) {
+    const std::pair<const char*, const char*> cases[] = {{"Stored supplementary reports", "Category Code Title"},
+                                                         {"Hindi caption sheet", "Blkcd"}};
+    for (const auto& [title, expected] : cases) {
+        show(title);
+        in_dialog([] { choose("w_report", "m_sort"); },
+                  [expected = expected](QDialog& dialog) {
+                      const auto* columns = dialog.findChild<QComboBox*>();
+                      Lines offered;
+                      for (int i = 0; i < columns->count(); ++i) offered.push_back(columns->itemText(i).toStdString());
+                      EXPECT_EQ(runtime::join(offered, " "), expected);
+                  });
+    }
+    for (const auto* title : {"District report card", "School report card in Hindi"}) {
+        show(title);
+        for (const auto* item : {"m_sort", "m_filter"}) choose("w_report", item);
+        EXPECT_THAT(user.take(), ElementsAre(EndsWith("nothing to sort."), EndsWith("nothing to filter.")));
+    }
+}
+
+TEST_P(ReportWindows, AWindowWhoseOpeningFailsDoesNotStay) {
+    break_queries("Tavo2k_Process");
+    choose("w_frame", "m_compilationstatus");
+    EXPECT_FALSE(desktop::find_window("w_report"));
+    show("Schools by management");  // whether the year is compiled cannot be told either
+    EXPECT_THAT(user.take(), ElementsAre(HasSubstr("broken"), HasSubstr("broken")));
+}
+
+TEST_P(ReportWindows, TheViewerPaintsPagesAndHasAReportWindowsKeys) {
+    const auto ink = [] {
+        const auto picture =
+            dw_1("w_psr_viewer").viewport()->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+        return std::count_if(picture.bits(), picture.bits() + picture.sizeInBytes(),
+                             [](uchar grey) { return grey < 90; });
+    };
+    ASSERT_EQ(
+        admin({"report", source, "dw_rpt_schrepcrd_2009", "0100101,0200101", year, "--out", file("a.psr")}).exit_code,
+        0);
+    in_dialog([] { choose("w_frame", "m_reportviewer"); }, [](QDialog&) {});
+    const auto of_no_page = ink();
+    with_file(file("a.psr"), [] { press("w_frame", Qt::CTRL | Qt::Key_O); });
+    EXPECT_GT(ink(), of_no_page + 10'000);
+
+    for (const auto* button : {"cb_next", "cb_next", "cb_prior"}) click(window("w_psr_viewer"), button);
+    press("w_frame", QString("Ctrl+N, Ctrl+N, Ctrl+V"));
+    EXPECT_EQ(dw_1("w_psr_viewer").current_page(), 2);
+    with_file(file("a.pdf"), [] { press("w_frame", Qt::CTRL | Qt::Key_P); });
+    EXPECT_THAT(text_of_pdf(file("a.pdf")), HasSubstr("0200101"));
+    press("w_frame", Qt::ALT | Qt::Key_X);
+    EXPECT_FALSE(desktop::find_window("w_psr_viewer"));
+    EXPECT_THAT(user.take(), ElementsAre(HasSubstr("No printer")));
 }
 
 TEST_P(ReportWindows, PageKeysTurnTheReportOrTheSqlWhileThatIsOpen) {
@@ -54,6 +170,9 @@ TEST_P(ReportWindows, PageKeysTurnTheReportOrTheSqlWhileThatIsOpen) {
         EXPECT_EQ(dw_1("w_report").current_page(), page) << keys;
     }
     EXPECT_TRUE(dw_1("w_report").preview());
+    choose("w_report", "m_nextpage");
+    in_dialog([] { choose("w_report", "m_filter"); }, [](QDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(dw_1("w_report").current_page(), 1);
     choose("w_report", "m_25%");
     choose("w_report", "m_lastpage");
     EXPECT_EQ(dw_1("w_report").current_page(), 7);
@@ -66,22 +185,7 @@ TEST_P(ReportWindows, PageKeysTurnTheReportOrTheSqlWhileThatIsOpen) {
 }
 
 TEST_P(ReportWindows, SortedAndFilteredRowsAreExportedSavedAndReloaded) {
-    compile();
-    run("UPDATE Tavo2kR_RepByMgtCat SET Cat1 = SeqId * 10 WHERE RepId = 1");
-    show("Schools by management");
-    in_dialog([] { choose("w_report", "m_sort"); },
-              [](QDialog& dialog) {
-                  dialog.findChild<QComboBox*>("ddlb_column")->setCurrentText("Primary only");
-                  dialog.findChild<QCheckBox*>()->click();
-                  dialog.accept();
-              });
-    in_dialog([] { choose("w_report", "m_filter"); },
-              [](QDialog& dialog) {
-                  dialog.findChild<QComboBox*>("ddlb_column")->setCurrentText("Primary only");
-                  dialog.findChild<QComboBox*>("ddlb_comparison")->setCurrentText(">=");
-                  dialog.findChild<QLineEdit*>()->setText("60");
-                  dialog.accept();
-              });
+    show_sorted_and_filtered();
     for (const auto& [item, name] :
          {std::pair{"m_save", "rows"}, {"m_savetoexcel", "rows 1.2"}, {"m_export", "rows"}, {"m_savereport", "rows"}})
         with_file(file(name), [item = item] { choose("w_report", item); });
@@ -99,15 +203,15 @@ TEST_P(ReportWindows, SortedAndFilteredRowsAreExportedSavedAndReloaded) {
     EXPECT_EQ(text_of_pdf(file("again.pdf")), text_of_pdf(file("rows.pdf")));
 }
 
-TEST_P(ReportWindows, PrintAllPrintsEveryBlock) {
-    compile();
-    show("Schools by management");
+TEST_P(ReportWindows, PrintAllPrintsEveryBlockInTheSortAndFilterShown) {
+    show_sorted_and_filtered();
     user.answers = {Answer::yes};
     with_file(file("all.pdf"), [] { choose("w_report", "m_printall"); });
     EXPECT_THAT(user.take(), SizeIs(2));
     const auto pages = runtime::split(text_of_pdf(file("all.pdf")), '\f');
     for (int page = 0; const auto& block : query("SELECT BlkName FROM Tavo2k_Block ORDER BY BlkCd"))
-        EXPECT_THAT(pages.at(page++), HasSubstr(block));
+        EXPECT_THAT(pages.at(page++), testing::AllOf(testing::ContainsRegex(block + ".*No response +90 .*Others +60 "),
+                                                     Not(HasSubstr("Local body"))));
 }
 
 }  // namespace

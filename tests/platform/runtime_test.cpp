@@ -27,4 +27,14 @@ TEST(Runtime, ARealQuestionBoxStartsOnItsPreselectedButton) {
     }
 }
 
+TEST(Runtime, AFailedEventShowsItsTextUnderAnErrorIcon) {
+    const desktop::DesktopUser user;
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        EXPECT_TRUE(box->icon() == QMessageBox::Critical && box->text() == "why");
+        box->accept();
+    });
+    desktop::run_event([] { throw runtime::Error("why"); });
+}
+
 }  // namespace

@@ -10,7 +10,7 @@ const std::string run_title = "Print/Save School Report Cards|";
 class CardWindow : public DesktopTest {
 protected:
     CardWindow() {
-        run("DELETE FROM Tavo2k_Master");
+        run("DELETE FROM Tavo2k_Master WHERE Ac_Year <> '2009-10' OR BlkCd <> '03'");
         add("Master", "SchCode VilCode ClCode SchName SchStatus SchMgt SchCat",
             {"'0100101', '01001', '010001', 'St. Mary''s ../विद्या ', 0, 1, 1",
              "'0100102', '01001', '010001', 'Two', 0, 10, 2", "'0100103', '01001', '010001', 'Closed', NULL, 1, 1",
@@ -39,6 +39,7 @@ TEST_P(CardWindow, ListsTheFunctioningSchoolsOfEachLevel) {
     in_mode("m_print", [&](Window& w) {
         EXPECT_EQ(w.windowTitle(), "Print School Report Cards...");
         EXPECT_THAT(clipped_controls(w), IsEmpty());
+        EXPECT_TRUE(w.minimumSize() == w.maximumSize() && w.frameGeometry() == w.screen()->availableGeometry());
         EXPECT_EQ(text_of(w, "ddlb_year") + text_of(w, "ddlb_lang") + text_of(w, "ddlb_blk") + text_of(w, "st_7"),
                   "2010-1119 - EnglishTotal Schools : 0");
 
@@ -64,6 +65,14 @@ TEST_P(CardWindow, ListsTheFunctioningSchoolsOfEachLevel) {
             EXPECT_EQ(w.button("cb_print").isEnabled(), *expected != 0);
         }
         EXPECT_EQ(w.drop_down("ddlb_blk").count(), 3);
+
+        break_queries("SchName");
+        pick(w, "ddlb_blk", "01007");
+        EXPECT_THAT(user.take(), ElementsAre(HasSubstr("broken")));
+        EXPECT_EQ(codes(w, "lb_schlist") + text_of(w, "st_7"), "Total Schools :");
+        EXPECT_FALSE(w.button("cb_print").isEnabled());
+        click(w, "cb_close");
+        EXPECT_FALSE(desktop::find_window("w_printall_report"));
     });
 }
 
@@ -91,15 +100,50 @@ TEST_P(CardWindow, GathersEachSchoolOnceAndRemovesOneAtATime) {
     });
 }
 
+TEST_P(CardWindow, OnlyASchoolThatIsSeenToBeChosenIsMovedOrRemoved) {
+    in_mode("m_print", [&](Window& w) {
+        const auto press_keys = [](const QString& keys) { press("w_printall_report", keys); };
+        click(w, "cbx_sorta");
+        pick(w, "ddlb_blk", "01");
+        settle();
+        EXPECT_EQ(w.list("lb_schlist").currentRow(), -1);
+        press_keys("Down");
+        click(w, "cb_move");
+        EXPECT_EQ(codes(w, "lb_schlistready"), "0100101");
+
+        click(w, "cb_moveall");
+        click_item(w, "lb_schlistready", 1);
+        click_below_the_items(w, "lb_schlistready");
+        press_keys("Down, PgDown, End");
+        EXPECT_EQ(codes(w, "lb_schlistready"), "0100101 0100701");
+        click(w, "cb_remove");
+        EXPECT_EQ(codes(w, "lb_schlistready"), "0100101");
+    });
+}
+
+TEST_P(CardWindow, ALongLanguageLeavesTheOthersReadable) {
+    const auto english = [&] {
+        QImage picture;
+        in_mode("m_print", [&](Window& w) { picture = w.drop_down("ddlb_lang").grab().toImage(); });
+        return picture;
+    };
+    const auto before = english();
+    run("INSERT INTO Tavo2k_MedInstr VALUES (8, '08 - Malayalam', 0)");
+    EXPECT_TRUE(english() == before);
+}
+
 TEST_P(CardWindow, ShowsTheLayoutOfTheYearClassesAndLanguageAndNamesSchoolsWithoutACard) {
     in_mode("m_print", [&](Window& w) {
         pick(w, "ddlb_blk", "01");
         for (const auto* button : {"cbx_sorta", "cb_moveall"}) click(w, button);
-        const std::tuple<const char*, const char*, const char*, int> choices[] = {{"ddlb_lang", "19", "2009_Ele", 6},
-                                                                                  {"ddlb_classes", "2", "2009", 6},
-                                                                                  {"ddlb_lang", "04", "2009_Hnd", 6},
-                                                                                  {"ddlb_year", "2008", "2k6_Hnd", 2},
-                                                                                  {"ddlb_lang", "18", "2k6", 2}};
+        user.answers = {Answer::no};
+        click(w, "cb_printselected");
+        EXPECT_EQ(cards().DataObject(), "");
+
+        const std::tuple<const char*, const char*, const char*, int> choices[] = {
+            {"ddlb_lang", "19", "2009_Ele", 6},  {"ddlb_classes", "2", "2009", 6},
+            {"ddlb_lang", "04", "2009_Hnd", 6},  {"ddlb_year", "2009", "2009_Hnd", 0},
+            {"ddlb_year", "2008", "2k6_Hnd", 2}, {"ddlb_lang", "18", "2k6", 2}};
         for (const auto& [box, item, layout, pages] : choices) {
             pick(w, box, item);
             click(w, "cb_printselected");
@@ -108,13 +152,15 @@ TEST_P(CardWindow, ShowsTheLayoutOfTheYearClassesAndLanguageAndNamesSchoolsWitho
         }
         EXPECT_EQ(
             user.take(),
-            Lines(5, run_title + "Total 3 schools are selected.Are you sure to Print/Save 3 School Report Cards ?"));
+            Lines(7, run_title + "Total 3 schools are selected.Are you sure to Print/Save 3 School Report Cards ?"));
         EXPECT_EQ(codes(w, "lb_scherrprn"), "0100101 0100701");
         EXPECT_EQ(cards().object().object("t1").text, "Kitchen shed");
         EXPECT_FALSE(cards().object().object("eqp4").visible);
 
         for (const auto* button : {"cb_next", "cb_next"}) click(w, button);
         EXPECT_EQ(cards().current_page(), 1);
+        click(w, "cb_prior");
+        EXPECT_EQ(cards().current_page(), 0);
         for (const auto* button : {"cbx_cover", "cb_printselected"}) click(w, button);
         EXPECT_EQ(cards().page_count(), 1);
         EXPECT_EQ(w.button("cbx_cover").palette().windowText().color(), Qt::red);
@@ -136,6 +182,11 @@ TEST_P(CardWindow, EnterPrintsAllListedSchoolsAndOffersAFileWhenThereIsNoPrinter
         EXPECT_EQ(cards().DataObject(), "dw_rpt_schrepcrd_2k6");
         EXPECT_THAT(text_of_pdf(file("cards.pdf")), testing::AllOf(HasSubstr("0100701"), HasSubstr("Page 6 / 6")));
         EXPECT_EQ(w.list("lb_scherrprn").count(), 0);
+
+        pick(w, "ddlb_lang", "04");
+        user.answers = {Answer::yes, Answer::no};
+        press("w_printall_report", Qt::Key_Return);
+        EXPECT_EQ(cards().DataObject(), "dw_rpt_schrepcrd_2k6_Hnd");
         user.take();
     });
 }
@@ -150,16 +201,22 @@ TEST_P(CardWindow, SavesInsideTheFolderAndReportsAFailure) {
         EXPECT_THAT(user.take(), SizeIs(1));
 
         const auto before = contents_of(saved);
+        click_item(w, "lb_schlistready", 2);  // another selection that begins with the same school
+        click(w, "cb_printselected");
+        EXPECT_THAT(user.take(), ElementsAre(testing::_, EndsWith("already exists. Replace it?")));
+        EXPECT_EQ(codes(w, "lb_scherrprn"), "0100101 0100102");
         {
             const FullDisk full(1000);
+            user.answers = {Answer::yes, Answer::yes};
             click(w, "cb_printselected");
         }
         drop("Tavo2k_Repeaters");
         click(w, "cb_printselected");
-        EXPECT_THAT(user.take(), ElementsAre(testing::_, StartsWith(run_title + "Cannot write "), testing::_,
-                                             testing::ContainsRegex("[Rr]epeaters")));
+        EXPECT_THAT(user.take(),
+                    ElementsAre(testing::_, testing::_, StartsWith(run_title + "Cannot write "), testing::_,
+                                testing::ContainsRegex("[Rr]epeaters.*Nothing was printed or saved")));
         EXPECT_TRUE(contents_of(saved) == before && text_of(w, "st_mess").empty() && !user.busy);
-        EXPECT_EQ(w.list("lb_scherrprn").count(), 3);
+        EXPECT_EQ(w.list("lb_scherrprn").count(), 2);
     });
 }
 

@@ -105,15 +105,30 @@ TEST_P(Menus, ShortcutsOpenTheirWindowsAndHiddenOnesDoNothing) {
 }
 
 TEST_P(Menus, NoToolbarButtonIsBlank) {
-    for (const auto* name : {"m_stdist", "m_result", "m_sql"}) {
+    for (const auto& [name, expected] : {std::pair{"m_stdist", 16}, {"m_result", 21}, {"m_sql", 5}}) {
         Lines events;
         const Carrier carrier(name, events);
         QMenuBar bar;
         QToolBar toolbar;
         carrier.menu()->show_on(bar, toolbar);
+        int buttons = 0;
         for (const auto* button : toolbar.findChildren<QToolButton*>())
-            EXPECT_FALSE(button->icon().pixmap(22).isNull()) << button->text().toStdString();
+            buttons += !button->text().isEmpty() && !button->icon().pixmap(22).isNull();
+        EXPECT_EQ(buttons, expected) << name;
     }
+}
+
+TEST_P(Menus, TheStatusLineExplainsTheHighlightedItem) {
+    desktop::open("w_report", 999);
+    auto* output = window("w_report").menu()->item("m_output").menu();
+    window("w_frame").findChild<QMenuBar*>()->setActiveAction(output->menuAction());
+    for (const auto& [item, microhelp] : {std::pair{"m_print", "Prints the selected Report..."},
+                                          {"m_setup", "Provides facility to Setup Printer..."}}) {
+        output->setActiveAction(&window("w_report").menu()->item(item));
+        settle();
+        EXPECT_EQ(window("w_frame").findChild<QStatusBar*>()->currentMessage().toStdString(), microhelp);
+    }
+    output->close();
 }
 
 TEST_P(Menus, ExitAsksAndClosesOnlyAfterDisconnecting) {
@@ -157,6 +172,8 @@ TEST_P(Menus, TheChoosersMenuActsOnTheReportWindowAndKeepsMarksOfItsOwn) {
     EXPECT_TRUE(dw_1("w_report").preview() && dw_1("w_report").zoom() == 300);
     choose(chooser, "m_printpreview");
     EXPECT_FALSE(dw_1("w_report").preview());
+    with_file(file("status.csv"), [&] { choose(chooser, "m_export"); });
+    EXPECT_THAT(contents_of(file("status.csv")), HasSubstr("2008-09"));
 }
 
 }  // namespace

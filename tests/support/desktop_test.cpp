@@ -61,6 +61,12 @@ void DesktopTest::with_file(const std::filesystem::path& file, const std::functi
     });
 }
 
+void DesktopTest::break_queries(const std::string& words) {
+    tran.trace = [words](std::string& statement) {
+        if (statement.find(words) != statement.npos) statement = "SELECT broken";
+    };
+}
+
 void DesktopTest::choose(const char* window_name, const char* menu_item) {
     auto& item = window(window_name).menu()->item(menu_item);
     ASSERT_TRUE(item.isEnabled()) << menu_item;
@@ -94,6 +100,11 @@ void click_item(const Window& window, const char* list, int row) {
                       target.visualItemRect(target.item(row)).topLeft() + QPoint(4, 4));
 }
 
+void click_below_the_items(const Window& window, const char* list) {
+    auto* viewport = window.list(list).viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, {4, viewport->height() - 4});
+}
+
 void pick(const Window& window, const char* drop_down, const QString& start) {
     auto& box = window.drop_down(drop_down);
     const int index = box.findText(start, Qt::MatchStartsWith);
@@ -106,6 +117,10 @@ void pick(const Window& window, const char* drop_down, const QString& start) {
 std::string text_of(const Window& window, const char* control) {
     const auto& widget = window.control<QWidget>(control);
     return widget.property(widget.inherits("QComboBox") ? "currentText" : "text").toString().toStdString();
+}
+
+std::string focused() {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "";
 }
 
 Lines clipped_controls(const Window& window) {

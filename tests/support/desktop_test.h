@@ -29,6 +29,9 @@ protected:
     /// Types the name into the file dialog that `action` opens.
     static void with_file(const std::filesystem::path& file, const std::function<void()>& action);
 
+    /// Makes every query that holds `words` fail.
+    void break_queries(const std::string& words);
+
     static void choose(const char* window_name, const char* menu_item);
     static void press(const char* window_name, const QKeySequence& keys);
 
@@ -40,9 +43,12 @@ void settle();
 
 void click(const Window& window, const char* button);
 void click_item(const Window& window, const char* list, int row);
+void click_below_the_items(const Window& window, const char* list);
 /// Picks the item that begins with `start` from the opened list.
 void pick(const Window& window, const char* drop_down, const QString& start);
 std::string text_of(const Window& window, const char* control);
+/// The name of the control that has the keyboard.
+std::string focused();
 
 /// The names of the controls whose text does not fit them, or that reach out of the window.
 Lines clipped_controls(const Window& window);

@@ -42,10 +42,13 @@ TEST_P(MediaWindow, RestoresAPlayerThatOpensAFile) {
     EXPECT_EQ(w.control<QSlider>("volume").value(), 50);
 
     with_file(file("bell.wav"), [&] { click(w, "open"); });
-    const auto& position = w.control<QSlider>("position");
+    auto& position = w.control<QSlider>("position");
     EXPECT_TRUE(QTest::qWaitFor([&] { return position.maximum() == 1000; }, 60'000)) << text_of(w, "status");
+    QTest::mouseClick(&position, Qt::LeftButton);
+    const int middle = position.value();
+    EXPECT_NEAR(middle, 500, 20);
     click(w, "play");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return position.value() > 0; }, 60'000)) << text_of(w, "status");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return position.value() > middle; }, 60'000)) << text_of(w, "status");
 }
 
 TEST_P(MediaWindow, ADamagedStateFailsItsCreation) {
