@@ -95,13 +95,7 @@ private:
 
 class Sqlite final : public Driver {
 public:
-    Sqlite(const fs::path& file, bool create) : file_(file), connection_(std::in_place, file, create) {
-        const auto database = use();
-        // A file stays in WAL mode if another program has it open, and can be used all the same.
-        if (create)
-            sqlite3_exec(database->handle(), "PRAGMA page_size = 16384; PRAGMA journal_mode = DELETE", nullptr, nullptr,
-                         nullptr);
-    }
+    Sqlite(const fs::path& file, bool create) : file_(file), connection_(std::in_place, file, create) {}
 
     std::string_view tag() const override { return "sqlite"; }
 

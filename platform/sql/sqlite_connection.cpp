@@ -50,10 +50,13 @@ SqliteConnection::SqliteConnection(const fs::path& file, bool create)
     : file_(file), may_write_(!has_contents(file) || (writable(file) && writable(file.parent_path()))) {
     // Keeping statistics takes a lock around every allocation. Only the first call, before any use, has an effect.
     [[maybe_unused]] static const int without_statistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-    if (may_write_)
+    if (may_write_) {
         open(file, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
-    else
+        if (create) run("PRAGMA page_size = 16384");
+        leave_wal_mode();
+    } else {
         open_for_reader();
+    }
     // A commit is the removal of the journal, which only EXTRA makes sure of.
     run("PRAGMA synchronous = EXTRA; PRAGMA temp_store = MEMORY; PRAGMA cache_size = -65536");
     if (!unlocked_since_) run("PRAGMA mmap_size = 2000000000");
@@ -66,6 +69,14 @@ void SqliteConnection::open(const std::string& name, int flags, const char* file
     if (result != SQLITE_OK) throw_failure();
     sqlite3_busy_timeout(handle(), lock_patience.count());
     run("SELECT 1 FROM sqlite_schema LIMIT 1");  // the first read tells a database from any other file
+}
+
+void SqliteConnection::leave_wal_mode() const {
+    // The mode changes only while no other connection has the file open, and fails at once otherwise; such a file
+    // stays in WAL mode until the next opening, and is closed whenever it is idle.
+    sqlite3_busy_timeout(handle(), 0);
+    sqlite3_exec(handle(), "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(handle(), lock_patience.count());
 }
 
 void SqliteConnection::open_for_reader() {

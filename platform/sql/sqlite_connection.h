@@ -28,6 +28,8 @@ public:
 private:
     void open(const std::string& name, int flags, const char* file_system = nullptr);
     void open_for_reader();
+    /// Whoever may write takes the file out of WAL mode, in which other programs' readers leave files behind.
+    void leave_wal_mode() const;
 
     std::filesystem::path file_;
     bool may_write_;

@@ -59,6 +59,24 @@ TEST_P(DatabaseFile, OpeningAndClosingItElsewhereInTheProgramCostsNoLock) {
     EXPECT_EQ(from_outside("PRAGMA integrity_check; PRAGMA journal_mode"), "ok\ndelete\n");
 }
 
+TEST_P(DatabaseFile, AFileInWalModeIsTakenOutOfItOnceNoOtherProgramHasItOpen) {
+    ASSERT_EQ(from_outside("PRAGMA journal_mode = WAL; INSERT INTO Tavo2k_Block (BlkCd) VALUES ('01')"), "wal\n");
+    Program other("sqlite3", {source});
+    other.write("SELECT COUNT(*) FROM Tavo2k_Block;\n");
+    ASSERT_TRUE(other.waitForReadyRead());
+    ASSERT_TRUE(tran.connect());
+    ASSERT_TRUE(add_block("02"));
+    contents_of(source);  // as a file dialog does
+    EXPECT_EQ(from_outside("INSERT INTO Tavo2k_Block (BlkCd) VALUES ('03'); PRAGMA journal_mode"), "wal\n");
+    EXPECT_EQ(blocks(), "3");
+
+    other.closeWriteChannel();
+    other.finish();
+    ASSERT_TRUE(add_block("04"));
+    EXPECT_EQ(files(), "district.db");
+    EXPECT_EQ(from_outside("PRAGMA journal_mode; SELECT COUNT(*) FROM Tavo2k_Block"), "delete\n4\n");
+}
+
 TEST_P(DatabaseFile, AReaderNeedsNoWritePermissionAndLeavesNothingBehind) {
     ASSERT_TRUE(add_block("01"));
     for (const std::string mode : {"delete", "wal"}) {
