@@ -149,16 +149,28 @@ TEST_P(DataEntry, NoEditOfAStreamBesideRepeatedRunsIsLostOrRefused) {
     std::atomic<bool> ended = false;
     auto complaint = std::async([&] {
         std::minstd_rand dice;
+        int teachers = 0;
+        // Codes, a school's rooms and a class's pupils, each of which a run works out or copies before it marks.
+        const char* const columns[] = {"Master SET SchMgt", "Master SET ClsTent", "Teacher SET SchCat",
+                                       "EnrolAge SET SchMgt", "EnrCentXam SET C1GB"};
         const auto edit = [&] {
+            const auto& school = schools[dice() % schools.size()];
+            const auto column = dice() % (std::size(columns) + 1);
+            if (column == std::size(columns))  // a new teacher, who has no copies yet
+                return fmt::format("INSERT INTO Tavo2k_Teacher (SchCode, Ac_Year, SlNo, Sex, ChkBit) "
+                                   "VALUES ('{}', '2010-11', {}, {}, 0);",
+                                   school, 100 + ++teachers, dice() % 2 + 1);
             return fmt::format(
                 "UPDATE Tavo2k_{} = NULLIF({}, 0), ChkBit = 0 WHERE Ac_Year = '2010-11' AND SchCode = '{}';",
-                dice() % 2 ? "Master SET SchMgt" : "Teacher SET SchCat", dice() % 5, schools[dice() % schools.size()]);
+                columns[column], dice() % 5, school);
         };
         std::string refusal;
-        for (; !ended && refusal.empty(); std::this_thread::sleep_for(on_server() ? 1ms : 30ms))
+        for (; !ended && refusal.empty(); std::this_thread::sleep_for(on_server() ? 1ms : 5ms))
             refusal = clerk("BEGIN;" + edit() + edit() + "COMMIT");
         return refusal;
     });
+    // A file has one writer at a time, and the clerk gets in only where a run pauses between its steps.
+    on_status = [](const std::string&) { std::this_thread::sleep_for(2ms); };
     for (int round = 0; round < 4; ++round) EXPECT_TRUE(compile(round == 1)) << last_box;
     ended = true;
     EXPECT_EQ(complaint.get(), "");
