@@ -157,9 +157,10 @@ TEST_P(DataEntry, NoEditOfAStreamBesideRepeatedRunsIsLostOrRefused) {
             const auto& school = schools[dice() % schools.size()];
             const auto column = dice() % (std::size(columns) + 1);
             if (column == std::size(columns))  // a new teacher, who has no copies yet
-                return fmt::format("INSERT INTO Tavo2k_Teacher (SchCode, Ac_Year, SlNo, Sex, ChkBit) "
-                                   "VALUES ('{}', '2010-11', {}, {}, 0);",
-                                   school, 100 + ++teachers, dice() % 2 + 1);
+                return fmt::format(
+                    "INSERT INTO Tavo2k_Teacher (SchCode, Ac_Year, SlNo, Sex, ChkBit) "
+                    "VALUES ('{}', '2010-11', {}, {}, 0);",
+                    school, 100 + ++teachers, dice() % 2 + 1);
             return fmt::format(
                 "UPDATE Tavo2k_{} = NULLIF({}, 0), ChkBit = 0 WHERE Ac_Year = '2010-11' AND SchCode = '{}';",
                 columns[column], dice() % 5, school);
