@@ -76,16 +76,16 @@ bool Window::focusNextPrevChild(bool next) {
 }
 
 /// A window manager maximises only what can be resized, and tells the size of its frame only once that is shown.
+/// One that restores such a window from an icon may also put it back elsewhere, even with its title above the screen.
 bool Window::event(QEvent* event) {
     const auto type = event->type();
     if (traits_.maximised && !traits_.resizable &&
         (type == QEvent::Show || type == QEvent::Move || type == QEvent::WindowActivate)) {
         const auto room = screen()->availableGeometry();
         const auto inside = windowHandle() ? room - windowHandle()->frameMargins() : room;
-        if (size() != inside.size()) {
-            setFixedSize(inside.size());
-            move(room.topLeft());
-        }
+        const bool resized = size() != inside.size();
+        if (resized) setFixedSize(inside.size());
+        if (resized || frameGeometry().topLeft() != room.topLeft()) move(room.topLeft());
     }
     return QWidget::event(event);
 }

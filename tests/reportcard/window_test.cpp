@@ -76,6 +76,18 @@ TEST_P(CardWindow, ListsTheFunctioningSchoolsOfEachLevel) {
     });
 }
 
+TEST_P(CardWindow, KeepsToTheScreenWithoutMinimiseOrMaximiseBox) {
+    in_mode("m_print", [&](Window& w) {
+        EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        // Where a window manager may put it back after it was restored, or where the user may drag it
+        for (const auto at : {QPoint(0, -21), QPoint(200, 100)}) {
+            w.windowHandle()->setFramePosition(at);
+            settle();
+            EXPECT_EQ(w.frameGeometry(), w.screen()->availableGeometry()) << at.y();
+        }
+    });
+}
+
 TEST_P(CardWindow, GathersEachSchoolOnceAndRemovesOneAtATime) {
     in_mode("m_print", [&](Window& w) {
         const auto selected = [&] { return codes(w, "lb_schlistready") + " = " + text_of(w, "st_totsch"); };
