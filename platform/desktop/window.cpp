@@ -129,6 +129,18 @@ void Window::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
+/// Some window managers give a minimise box to every window. A window that should have none comes back at once: the
+/// rest of the program waits for a response window, and nothing would show the user where it has gone.
+void Window::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isWindow() && isMinimized() &&
+        !windowFlags().testFlag(Qt::WindowMinimizeButtonHint))
+        QTimer::singleShot(0, this, [this] {
+            showNormal();
+            activateWindow();
+        });
+    QWidget::changeEvent(event);
+}
+
 void Window::closeEvent(QCloseEvent* event) {
     std::erase_if(open_windows(), [this](const auto& entry) { return entry.second == this; });
     QWidget::closeEvent(event);

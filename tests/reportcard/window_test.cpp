@@ -85,6 +85,11 @@ TEST_P(CardWindow, KeepsToTheScreenWithoutMinimiseOrMaximiseBox) {
             settle();
             EXPECT_EQ(w.frameGeometry(), w.screen()->availableGeometry()) << at.y();
         }
+        // Some window managers give every window the boxes; hidden, this one would leave the program blocked.
+        w.setWindowState(Qt::WindowMinimized);
+        settle();
+        EXPECT_FALSE(w.isMinimized());
+        EXPECT_TRUE(w.isVisible() && w.frameGeometry() == w.screen()->availableGeometry());
     });
 }
 
