@@ -167,9 +167,11 @@ TEST_P(CardWindow, ShowsTheLayoutOfTheYearClassesAndLanguageAndNamesSchoolsWitho
             EXPECT_EQ(cards().DataObject(), std::string("dw_rpt_schrepcrd_") + layout);
             EXPECT_EQ(cards().page_count(), pages);
         }
-        EXPECT_EQ(
-            user.take(),
-            Lines(7, run_title + "Total 3 schools are selected.Are you sure to Print/Save 3 School Report Cards ?"));
+        auto asked =
+            Lines(7, run_title + "Total 3 schools are selected.Are you sure to Print/Save 3 School Report Cards ?");
+        asked.insert(asked.begin() + 5,
+                     run_title + "None of these schools has a report card for 2009-10. Nothing was printed or saved.");
+        EXPECT_EQ(user.take(), asked);
         EXPECT_EQ(codes(w, "lb_scherrprn"), "0100101 0100701");
         EXPECT_EQ(cards().object().object("t1").text, "Kitchen shed");
         EXPECT_FALSE(cards().object().object("eqp4").visible);
