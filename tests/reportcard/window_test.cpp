@@ -138,6 +138,44 @@ TEST_P(CardWindow, OnlyASchoolThatIsSeenToBeChosenIsMovedOrRemoved) {
     });
 }
 
+TEST_P(CardWindow, KeysGoOnFromTheSchoolRemovedByAClick) {
+    in_mode("m_print", [&](Window& w) {
+        // Once 0100102 is removed, the key's school and what Remove then takes
+        const std::pair<const char*, const char*> keys[] = {
+            {"Down", "0100701"}, {"Up", "0100101"}, {"End", "0200101"}, {"Home", "0100101"}, {"PgDown", "0200101"}};
+        for (const auto& [key, school] : keys) {
+            click(w, "cb_removeall");
+            for (const auto* block : {"01", "02"}) {
+                pick(w, "ddlb_blk", block);
+                click(w, "cb_moveall");
+            }
+            click_item(w, "lb_schlistready", 1);
+            press("w_printall_report", QString(key));
+            EXPECT_EQ(w.list("lb_schlistready").selected_text().substr(0, 7), school) << key;
+            click(w, "cb_remove");
+            EXPECT_EQ(w.list("lb_schlistready").count(), 2) << key;
+        }
+    });
+}
+
+TEST_P(CardWindow, SortingKeepsTheChosenSchoolInSight) {
+    in_mode("m_print", [&](Window& w) {
+        for (const auto* block : {"02", "01"}) {
+            pick(w, "ddlb_blk", block);
+            click(w, "cb_moveall");
+        }
+        auto& selected = w.list("lb_schlistready");
+        selected.resize(selected.width(), selected.sizeHintForRow(0) * 2 + 2 * selected.frameWidth());
+        selected.setFocus();
+        press("w_printall_report", QString("Home"));
+        click(w, "cbx_sortb");
+        settle();
+        EXPECT_EQ(codes(w, "lb_schlistready"), "0100101 0100102 0100701 0200101");
+        EXPECT_EQ(selected.selected_row(), 3);
+        EXPECT_TRUE(selected.viewport()->rect().contains(selected.visualItemRect(selected.item(3))));
+    });
+}
+
 TEST_P(CardWindow, ALongLanguageLeavesTheOthersReadable) {
     const auto english = [&] {
         QImage picture;
