@@ -176,6 +176,31 @@ TEST_P(CardWindow, SortingKeepsTheChosenSchoolInSight) {
     });
 }
 
+TEST_P(CardWindow, TheCoveredControlsTakeNoKeysWhileTheCardsFillTheWindow) {
+    in_mode("m_print", [&](Window& w) {
+        const auto remove_by_key = [] {
+            press("w_printall_report", QString("Alt+R"));
+            QTest::qWait(300);  // a button's access key clicks it a moment later
+        };
+        pick(w, "ddlb_blk", "01");
+        click(w, "cb_moveall");
+        w.list("lb_schlistready").setFocus();
+        press("w_printall_report", QString("End"));
+        auto* maximise_box = cards().findChild<QToolButton*>("maximise_box");
+        QTest::mouseClick(maximise_box, Qt::LeftButton);
+        remove_by_key();
+        EXPECT_EQ(w.list("lb_schlistready").count(), 3);
+        EXPECT_EQ(cards().geometry(), w.rect());
+
+        QTest::mouseClick(maximise_box, Qt::LeftButton);
+        EXPECT_TRUE(w.button("cb_remove").isVisible() && !w.button("cb_print").isVisible());
+        w.list("lb_schlistready").setFocus();
+        press("w_printall_report", QString("End"));
+        remove_by_key();
+        EXPECT_EQ(codes(w, "lb_schlistready"), "0100101 0100102");
+    });
+}
+
 TEST_P(CardWindow, ALongLanguageLeavesTheOthersReadable) {
     const auto english = [&] {
         QImage picture;
