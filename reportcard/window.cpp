@@ -139,7 +139,7 @@ private:
     void show_schools(const Items& items) {
         lb_schlist().clear();
         lb_schlist().add(items);
-        if (button("cbx_sorta").isChecked()) lb_schlist().sortItems();
+        if (button("cbx_sorta").isChecked()) lb_schlist().sort();
         label("st_7").setText(QString("Total Schools : %1").arg(lb_schlist().count()));
         button("cb_print").setEnabled(lb_schlist().count() > 0);
     }
@@ -149,8 +149,7 @@ private:
     void connect_lists() {
         const auto move = [this] { gather({lb_schlist().selected_text()}); };
         const auto remove = [this] {
-            delete lb_schlistready().takeItem(lb_schlistready().selected_row());
-            lb_schlistready().setCurrentRow(-1);  // Qt has moved the selection on to the next school
+            lb_schlistready().remove_selected();
             count_selected();
         };
         on_clicked("cb_move", move);
@@ -163,8 +162,7 @@ private:
             lb_schlistready().clear();
             count_selected();
         });
-        on_clicked("cbx_sorta",
-                   [this] { button("cbx_sorta").isChecked() ? lb_schlist().sortItems() : load_schools(); });
+        on_clicked("cbx_sorta", [this] { button("cbx_sorta").isChecked() ? lb_schlist().sort() : load_schools(); });
         on_clicked("cbx_sortb", [this] { sort_selected(); });
     }
 
@@ -175,7 +173,7 @@ private:
     }
 
     void sort_selected() {
-        if (button("cbx_sortb").isChecked()) lb_schlistready().sortItems();
+        if (button("cbx_sortb").isChecked()) lb_schlistready().sort();
     }
 
     void count_selected() {
@@ -242,6 +240,8 @@ private:
         const int rows = dw_1().retrieve({codes, tyear});
         if (rows == 0) {
             dw_1().set_DataObject(layout);  // or the banner would stand over an empty page
+            runtime::message_box(
+                run_title, "None of these schools has a report card for " + tyear + ". Nothing was printed or saved.");
             return items;
         }
 

@@ -193,6 +193,7 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     setTextElideMode(Qt::ElideNone);
     // With nothing selected, only its frame shows that the list has the keyboard.
     setStyleSheet("QListWidget:focus { border: 1px solid palette(highlight); }");
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { removed_row_ = 0; });
 }
 
 int ListBox::selected_row() const {
@@ -212,6 +213,37 @@ std::vector<std::string> ListBox::texts() const {
 
 void ListBox::add(const std::vector<std::string>& texts) {
     addItems(qt_texts(texts));
+}
+
+void ListBox::sort() {
+    sortItems();
+    if (selected_row() >= 0) scrollToItem(item(selected_row()));
+}
+
+void ListBox::remove_selected() {
+    if (selected_row() < 0) return;
+    removed_row_ = selected_row();
+    delete takeItem(removed_row_);
+    setCurrentRow(-1);  // Qt has moved the selection on to the next item
+}
+
+/// Without a current item Qt goes to the first, whatever the key. Here they go on from the last removed item's place.
+QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (currentIndex().isValid() || count() == 0) return QListWidget::moveCursor(action, modifiers);
+    const int next = std::min(removed_row_, count() - 1);
+    switch (action) {
+        case MoveUp:
+        case MovePrevious: return model()->index(std::max(removed_row_ - 1, 0), 0);
+        case MoveDown:
+        case MoveNext: return model()->index(next, 0);
+        case MoveHome: return model()->index(0, 0);
+        case MoveEnd: return model()->index(count() - 1, 0);
+        case MovePageUp:
+        case MovePageDown:
+            selectionModel()->setCurrentIndex(model()->index(next, 0), QItemSelectionModel::NoUpdate);
+            return QListWidget::moveCursor(action, modifiers);
+        default: return {};
+    }
 }
 
 /// Qt would mark the first item as the current one, which looks like a selection and is none.

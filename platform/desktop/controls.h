@@ -63,9 +63,14 @@ public:
     std::string selected_text() const;
     std::vector<std::string> texts() const;
     void add(const std::vector<std::string>& texts);
+    /// Puts the items in ascending order of their texts, and keeps the selected one in sight.
+    void sort();
+    /// Takes out the selected item and leaves none selected. The arrow keys go on from its place.
+    void remove_selected();
 
 private:
     void focusInEvent(QFocusEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent*) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -75,6 +80,7 @@ private:
     void report_change_from(int row);
 
     int row_before_press_ = -1;
+    int removed_row_ = 0;
 };
 
 }  // namespace desktop

@@ -129,10 +129,20 @@ void ReportControl::set_normal_geometry(const QRect& geometry) {
     set_maximised(maximised_);
 }
 
+/// The controls that it covers are put away meanwhile, so that no key reaches them unseen.
 void ReportControl::set_maximised(bool maximised) {
     maximised_ = maximised;
     setGeometry(maximised ? parentWidget()->rect() : normal_geometry_);
     raise();
+    if (maximised && covered_.empty()) {
+        setFocus();
+        for (auto* control : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (control != this && !control->isHidden()) covered_.push_back(control);
+        for (auto* control : covered_) control->hide();
+    } else if (!maximised) {
+        for (auto* control : covered_) control->show();
+        covered_.clear();
+    }
 }
 
 void ReportControl::paintEvent(QPaintEvent*) {

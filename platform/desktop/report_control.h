@@ -79,6 +79,7 @@ private:
     QLabel* page_number_;
     QRect normal_geometry_;
     bool maximised_ = false;
+    std::vector<QWidget*> covered_;
 };
 
 }  // namespace desktop

@@ -76,16 +76,16 @@ bool Window::focusNextPrevChild(bool next) {
 }
 
 /// A window manager maximises only what can be resized, and tells the size of its frame only once that is shown.
+/// One that restores such a window from an icon may also put it back elsewhere, even with its title above the screen.
 bool Window::event(QEvent* event) {
     const auto type = event->type();
     if (traits_.maximised && !traits_.resizable &&
         (type == QEvent::Show || type == QEvent::Move || type == QEvent::WindowActivate)) {
         const auto room = screen()->availableGeometry();
         const auto inside = windowHandle() ? room - windowHandle()->frameMargins() : room;
-        if (size() != inside.size()) {
-            setFixedSize(inside.size());
-            move(room.topLeft());
-        }
+        const bool resized = size() != inside.size();
+        if (resized) setFixedSize(inside.size());
+        if (resized || frameGeometry().topLeft() != room.topLeft()) move(room.topLeft());
     }
     return QWidget::event(event);
 }
@@ -127,6 +127,18 @@ void Window::keyPressEvent(QKeyEvent* event) {
         close();
     else
         QWidget::keyPressEvent(event);
+}
+
+/// Some window managers give a minimise box to every window. A window that should have none comes back at once: the
+/// rest of the program waits for a response window, and nothing would show the user where it has gone.
+void Window::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isWindow() && isMinimized() &&
+        !windowFlags().testFlag(Qt::WindowMinimizeButtonHint))
+        QTimer::singleShot(0, this, [this] {
+            showNormal();
+            activateWindow();
+        });
+    QWidget::changeEvent(event);
 }
 
 void Window::closeEvent(QCloseEvent* event) {

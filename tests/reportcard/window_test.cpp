@@ -76,6 +76,23 @@ TEST_P(CardWindow, ListsTheFunctioningSchoolsOfEachLevel) {
     });
 }
 
+TEST_P(CardWindow, KeepsToTheScreenWithoutMinimiseOrMaximiseBox) {
+    in_mode("m_print", [&](Window& w) {
+        EXPECT_FALSE(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        // Where a window manager may put it back after it was restored, or where the user may drag it
+        for (const auto at : {QPoint(0, -21), QPoint(200, 100)}) {
+            w.windowHandle()->setFramePosition(at);
+            settle();
+            EXPECT_EQ(w.frameGeometry(), w.screen()->availableGeometry()) << at.y();
+        }
+        // Some window managers give every window the boxes; hidden, this one would leave the program blocked.
+        w.setWindowState(Qt::WindowMinimized);
+        settle();
+        EXPECT_FALSE(w.isMinimized());
+        EXPECT_TRUE(w.isVisible() && w.frameGeometry() == w.screen()->availableGeometry());
+    });
+}
+
 TEST_P(CardWindow, GathersEachSchoolOnceAndRemovesOneAtATime) {
     in_mode("m_print", [&](Window& w) {
         const auto selected = [&] { return codes(w, "lb_schlistready") + " = " + text_of(w, "st_totsch"); };
@@ -121,6 +138,69 @@ TEST_P(CardWindow, OnlyASchoolThatIsSeenToBeChosenIsMovedOrRemoved) {
     });
 }
 
+TEST_P(CardWindow, KeysGoOnFromTheSchoolRemovedByAClick) {
+    in_mode("m_print", [&](Window& w) {
+        // Once 0100102 is removed, the key's school and what Remove then takes
+        const std::pair<const char*, const char*> keys[] = {
+            {"Down", "0100701"}, {"Up", "0100101"}, {"End", "0200101"}, {"Home", "0100101"}, {"PgDown", "0200101"}};
+        for (const auto& [key, school] : keys) {
+            click(w, "cb_removeall");
+            for (const auto* block : {"01", "02"}) {
+                pick(w, "ddlb_blk", block);
+                click(w, "cb_moveall");
+            }
+            click_item(w, "lb_schlistready", 1);
+            press("w_printall_report", QString(key));
+            EXPECT_EQ(w.list("lb_schlistready").selected_text().substr(0, 7), school) << key;
+            click(w, "cb_remove");
+            EXPECT_EQ(w.list("lb_schlistready").count(), 2) << key;
+        }
+    });
+}
+
+TEST_P(CardWindow, SortingKeepsTheChosenSchoolInSight) {
+    in_mode("m_print", [&](Window& w) {
+        for (const auto* block : {"02", "01"}) {
+            pick(w, "ddlb_blk", block);
+            click(w, "cb_moveall");
+        }
+        auto& selected = w.list("lb_schlistready");
+        selected.resize(selected.width(), selected.sizeHintForRow(0) * 2 + 2 * selected.frameWidth());
+        selected.setFocus();
+        press("w_printall_report", QString("Home"));
+        click(w, "cbx_sortb");
+        settle();
+        EXPECT_EQ(codes(w, "lb_schlistready"), "0100101 0100102 0100701 0200101");
+        EXPECT_EQ(selected.selected_row(), 3);
+        EXPECT_TRUE(selected.viewport()->rect().contains(selected.visualItemRect(selected.item(3))));
+    });
+}
+
+TEST_P(CardWindow, TheCoveredControlsTakeNoKeysWhileTheCardsFillTheWindow) {
+    in_mode("m_print", [&](Window& w) {
+        const auto remove_by_key = [] {
+            press("w_printall_report", QString("Alt+R"));
+            QTest::qWait(300);  // a button's access key clicks it a moment later
+        };
+        pick(w, "ddlb_blk", "01");
+        click(w, "cb_moveall");
+        w.list("lb_schlistready").setFocus();
+        press("w_printall_report", QString("End"));
+        auto* maximise_box = cards().findChild<QToolButton*>("maximise_box");
+        QTest::mouseClick(maximise_box, Qt::LeftButton);
+        remove_by_key();
+        EXPECT_EQ(w.list("lb_schlistready").count(), 3);
+        EXPECT_EQ(cards().geometry(), w.rect());
+
+        QTest::mouseClick(maximise_box, Qt::LeftButton);
+        EXPECT_TRUE(w.button("cb_remove").isVisible() && !w.button("cb_print").isVisible());
+        w.list("lb_schlistready").setFocus();
+        press("w_printall_report", QString("End"));
+        remove_by_key();
+        EXPECT_EQ(codes(w, "lb_schlistready"), "0100101 0100102");
+    });
+}
+
 TEST_P(CardWindow, ALongLanguageLeavesTheOthersReadable) {
     const auto english = [&] {
         QImage picture;
@@ -150,9 +230,11 @@ TEST_P(CardWindow, ShowsTheLayoutOfTheYearClassesAndLanguageAndNamesSchoolsWitho
             EXPECT_EQ(cards().DataObject(), std::string("dw_rpt_schrepcrd_") + layout);
             EXPECT_EQ(cards().page_count(), pages);
         }
-        EXPECT_EQ(
-            user.take(),
-            Lines(7, run_title + "Total 3 schools are selected.Are you sure to Print/Save 3 School Report Cards ?"));
+        auto asked =
+            Lines(7, run_title + "Total 3 schools are selected.Are you sure to Print/Save 3 School Report Cards ?");
+        asked.insert(asked.begin() + 5,
+                     run_title + "None of these schools has a report card for 2009-10. Nothing was printed or saved.");
+        EXPECT_EQ(user.take(), asked);
         EXPECT_EQ(codes(w, "lb_scherrprn"), "0100101 0100701");
         EXPECT_EQ(cards().object().object("t1").text, "Kitchen shed");
         EXPECT_FALSE(cards().object().object("eqp4").visible);
