@@ -7,6 +7,17 @@ constexpr int dots_per_point = Painter::dots_per_inch / 72;
 constexpr int smallest_size = dots_per_point;
 constexpr double rule_width = 2;
 constexpr std::size_t most_lines_kept = 20'000;
+// Far beyond any real text in a box. It bounds what one text of a crafted file costs to lay out.
+constexpr qsizetype most_characters_shown = 4'000;
+
+/// A text that is cut ends in an ellipsis, so that the cut shows.
+QString shown_text(std::string_view stored) {
+    auto text = display_text(stored);
+    if (text.size() <= most_characters_shown) return text;
+    text.truncate(text.at(most_characters_shown - 1).isHighSurrogate() ? most_characters_shown - 1
+                                                                       : most_characters_shown);
+    return text + QChar(0x2026);
+}
 
 void use_font(QPainter& painter, const QFont& font) {
     if (painter.font() != font) painter.setFont(font);
@@ -74,7 +85,7 @@ const Painter::Line& Painter::measured(Face& face, const std::string& text) {
     if (face.lines.size() > most_lines_kept) face.lines.clear();
     const auto [entry, is_new] = face.lines.try_emplace(text);
     if (is_new) {
-        entry->second.text = display_text(text);
+        entry->second.text = shown_text(text);
         entry->second.width = face.metrics.horizontalAdvance(entry->second.text);
     }
     return entry->second;
@@ -99,14 +110,28 @@ void Painter::paint_line(QPainter& painter, const Mark& mark) {
 void Painter::paint_paragraph(QPainter& painter, const Mark& mark) {
     const auto& style = mark.shape.style;
     const auto box = dots(mark.shape.at);
-    const auto text = display_text(mark.text).replace('\r', '\n');
+    const auto text = shown_text(mark.text).replace('\r', '\n');
     const int flags = (alignment(style.align) | Qt::AlignVCenter).toInt() | (style.wraps ? Qt::TextWordWrap : 0);
     const auto fits = [&](int size) {
         const auto needed = face(size, style.bold).metrics.boundingRect(box, flags, text);
         return needed.width() <= box.width() && needed.height() <= box.height();
     };
-    int size = style.points * dots_per_point;
-    while (size > smallest_size && !fits(size)) --size;
+    if (paragraph_sizes_.size() > most_lines_kept) paragraph_sizes_.clear();
+    const auto [entry, is_new] = paragraph_sizes_.try_emplace({mark.text, style, box.width(), box.height()});
+    int& size = entry->second;
+    if (is_new) {
+        size = style.points * dots_per_point;
+        if (!fits(size)) {
+            // The largest size that fits is at least `low` and below `high`. Halving the range lays out a long text a
+            // few times, not once for every size below the wanted one.
+            int low = smallest_size, high = size;
+            while (high - low > 1) {
+                const int middle = (low + high) / 2;
+                (fits(middle) ? low : high) = middle;
+            }
+            size = low;
+        }
+    }
     use_font(painter, face(size, style.bold).font);
     painter.drawText(box, flags | Qt::TextDontClip, text);
 }

@@ -45,6 +45,8 @@ private:
     void paint_paragraph(QPainter& painter, const Mark& mark);
 
     std::map<std::pair<int, bool>, Face> faces_;
+    /// The size found for a paragraph in a box of a given width and height, as a crafted page may repeat a long one.
+    std::map<std::tuple<std::string, Style, double, double>, int> paragraph_sizes_;
 };
 
 }  // namespace report
