@@ -43,6 +43,23 @@ TEST_P(Admin, ExitsWith1OnFailureAnd2OnWrongUsage) {
     EXPECT_TRUE(all_of("Tavo2k_Master") == before);
 }
 
+TEST_P(Admin, NeverWritesOverTheOpenDatabase) {
+    if (on_server()) return;
+    const auto named_as_report = file("district.pdf");
+    copy_file(source, named_as_report);
+    create_symlink(source, file("link.csv"));
+    const std::pair<std::string, std::filesystem::path> cases[] = {
+        {source, file("link.csv")}, {named_as_report, named_as_report}, {named_as_report, file("./district.pdf")}};
+    for (const auto& [database, out] : cases) {
+        const auto before = contents_of(database);
+        const auto outcome =
+            admin({"report", database, "dw_rpt_schrepcrd_2009", "0100101", year, "--out", out.string()});
+        EXPECT_EQ(outcome.exit_code, 1) << out;
+        EXPECT_THAT(outcome.err, HasSubstr("it is the open database"));
+        EXPECT_TRUE(contents_of(database) == before) << out;
+    }
+}
+
 TEST_P(Admin, CommitsAVillageFunctionOnlyWhenAllOfItSucceeded) {
     EXPECT_EQ(admin({"call", source, "f_vil_nfe"}).exit_code, 0);
     const auto before = all_of("Tavo2kR_VilNfe");
