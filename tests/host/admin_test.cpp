@@ -82,8 +82,16 @@ TEST_P(Admin, WritesCardsWithTheirSupplementaryCaptions) {
 
 TEST_P(Admin, TheReadmesRecipeLoadsADistrictThatGivesTheSameResults) {
     if (on_server()) return;
+    // As entered, the other tables have no copies of a school's codes: the compilation puts them there.
+    const auto entered = file("entered.db").string();
+    std::filesystem::copy_file(source, entered);
+    for (const auto& emptied :
+         query("SELECT 'UPDATE ' || m.name || ' SET ' || group_concat(c.name || ' = NULL', ', ') FROM sqlite_schema m, "
+               "pragma_table_info(m.name) c WHERE m.type = 'table' AND m.name GLOB 'Tavo2k_*' AND m.name <> "
+               "'Tavo2k_Master' AND c.name IN ('SchCat', 'SchMgt', 'SchType', 'ClCode') GROUP BY m.name"))
+        ASSERT_EQ(Program("sqlite3", {entered, emptied}).finish().exit_code, 0) << emptied;
     for (const auto& table : query("SELECT name FROM sqlite_schema WHERE type = 'table' AND name GLOB 'Tavo2k_*'"))
-        if (const auto rows = Program("sqlite3", {"-header", "-csv", source, "SELECT * FROM " + table}).finish().out;
+        if (const auto rows = Program("sqlite3", {"-header", "-csv", entered, "SELECT * FROM " + table}).finish().out;
             !rows.empty())
             report::save_bytes(rows, file(table + ".csv"));
     const auto readme = contents_of(SOURCE_DIR "/README.md");
