@@ -27,6 +27,7 @@ TEST_P(Admin, ExitsWith1OnFailureAnd2OnWrongUsage) {
         {{"report", source, "dw_rpt_schwith_bldvar1_d_2k6", year, "x", "", "--out", out}, 1, "TMgt"},
         {{"report", source, "dw_rpt_schrepcrd_2009", "0100101", "2010", "--out", out}, 1, "like 2010-11"},
         {{"report", source, "dw_rpt_schrepcrd_2009", "9999999", year, "--out", out}, 1, "nothing was written"},
+        {{"report", source, "dw_rpt_schrepcrd_2009", "0100101", "2011-12", "--out", out}, 1, "nothing was written"},
         {{"report", source, "dw_drc2010", "2011-12", year, "--out", out}, 1, "has no schools"},
         {{"compile", "school", address, year}, 2, "(address) not in"},
         {{"views", source, address}, 2, "(address)"},
