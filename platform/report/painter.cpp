@@ -9,6 +9,8 @@ constexpr double rule_width = 2;
 constexpr std::size_t most_lines_kept = 20'000;
 // Far beyond any real text in a box. It bounds what one text of a crafted file costs to lay out.
 constexpr qsizetype most_characters_shown = 4'000;
+// Many times what a real page lays out while it finds the sizes of its paragraphs.
+constexpr qsizetype most_characters_fitted_on_a_page = 200'000;
 
 /// A text that is cut ends in an ellipsis, so that the cut shows.
 QString shown_text(std::string_view stored) {
@@ -54,6 +56,7 @@ QRectF Painter::dots(const Rect& at) {
 }
 
 void Painter::paint(QPainter& painter, const Page& page) {
+    left_to_lay_out_ = most_characters_fitted_on_a_page;
     QList<QLineF> rules;
     for (const auto& mark : page) {
         const auto& [is_rule, at, style] = mark.shape;
@@ -113,13 +116,16 @@ void Painter::paint_paragraph(QPainter& painter, const Mark& mark) {
     const auto text = shown_text(mark.text).replace('\r', '\n');
     const int flags = (alignment(style.align) | Qt::AlignVCenter).toInt() | (style.wraps ? Qt::TextWordWrap : 0);
     const auto fits = [&](int size) {
+        left_to_lay_out_ -= text.size();
         const auto needed = face(size, style.bold).metrics.boundingRect(box, flags, text);
         return needed.width() <= box.width() && needed.height() <= box.height();
     };
     if (paragraph_sizes_.size() > most_lines_kept) paragraph_sizes_.clear();
-    const auto [entry, is_new] = paragraph_sizes_.try_emplace({mark.text, style, box.width(), box.height()});
-    int& size = entry->second;
-    if (is_new) {
+    const std::tuple key{mark.text, style, box.width(), box.height()};
+    int size = smallest_size;  // for the rest of a page that asks for more than any real one
+    if (const auto found = paragraph_sizes_.find(key); found != paragraph_sizes_.end()) {
+        size = found->second;
+    } else if (left_to_lay_out_ > 0) {
         size = style.points * dots_per_point;
         if (!fits(size)) {
             // The largest size that fits is at least `low` and below `high`. Halving the range lays out a long text a
@@ -131,6 +137,7 @@ void Painter::paint_paragraph(QPainter& painter, const Mark& mark) {
             }
             size = low;
         }
+        paragraph_sizes_.emplace(key, size);
     }
     use_font(painter, face(size, style.bold).font);
     painter.drawText(box, flags | Qt::TextDontClip, text);

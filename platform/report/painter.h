@@ -48,6 +48,7 @@ private:
     std::map<std::pair<int, bool>, Face> faces_;
     /// The size found for a paragraph in a box of a given width and height, as a crafted page may repeat a long one.
     std::map<std::tuple<std::string, Style, double, double>, int> paragraph_sizes_;
+    qsizetype left_to_lay_out_ = 0;  ///< characters, for finding sizes on the page in hand
 };
 
 }  // namespace report

@@ -165,7 +165,9 @@ TEST(SavedFiles, ACraftedPageIsPaintedInABoundedTime) {
     };
     for (const auto& [text, style, times] : cases) {
         OnePage crafted;
-        crafted.marks.assign(times, {{false, {0, 0, 100, 100}, style}, text});
+        // Each in a box of its own, and then each once more in the same boxes.
+        for (int i = 0; i < times; ++i)
+            crafted.marks.push_back({{false, {0, 0, 100 + i % (times / 2), 100}, style}, text});
         const auto bytes = encode(crafted);
         const auto page = decode(bytes)->page(0);
         QImage image(2000, 2000, QImage::Format_RGB32);
@@ -173,7 +175,7 @@ TEST(SavedFiles, ACraftedPageIsPaintedInABoundedTime) {
         QElapsedTimer clock;
         clock.start();
         Painter().paint(painter, page);
-        EXPECT_LT(clock.elapsed(), 10'000) << bytes.size() << " bytes, " << times << " times";
+        EXPECT_LT(clock.elapsed(), 4'000) << bytes.size() << " bytes, " << times << " times";
     }
 }
 
