@@ -61,6 +61,17 @@ TEST_P(Admin, NeverWritesOverTheOpenDatabase) {
     }
 }
 
+TEST_P(Admin, SaysWhyADatabaseWithTwoDistrictsIsRefused) {
+    run("DROP INDEX Tavo2k_District_Has_One_Row");
+    run("INSERT INTO Tavo2k_District VALUES ('Another', 5)");
+    for (const Lines& arguments : {Lines{"init", source}, Lines{"compile", source, "school", year}}) {
+        const auto outcome = admin(arguments);
+        EXPECT_EQ(outcome.exit_code, 1) << arguments.front();
+        EXPECT_THAT(outcome.err, HasSubstr("Tavo2k_District has several rows")) << arguments.front();
+    }
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2k_District"), "2");
+}
+
 TEST_P(Admin, CommitsAVillageFunctionOnlyWhenAllOfItSucceeded) {
     EXPECT_EQ(admin({"call", source, "f_vil_nfe"}).exit_code, 0);
     const auto before = all_of("Tavo2kR_VilNfe");
