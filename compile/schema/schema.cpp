@@ -34,7 +34,11 @@ bool create_schema(sql::Transaction& tran) {
     if (!tran.begin()) return false;
     for (const auto script : scripts)
         for (const auto& statement : statements_of(script))
-            if (!tran.execute_immediate(statement)) return false;
+            if (!tran.execute_immediate(statement)) {
+                const auto error = tran.SQLErrText;
+                if (at_most_one_district(tran)) tran.SQLErrText = error;
+                return false;
+            }
     return true;
 }
 

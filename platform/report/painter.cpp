@@ -7,6 +7,19 @@ constexpr int dots_per_point = Painter::dots_per_inch / 72;
 constexpr int smallest_size = dots_per_point;
 constexpr double rule_width = 2;
 constexpr std::size_t most_lines_kept = 20'000;
+// Far beyond any real text in a box. It bounds what one text of a crafted file costs to lay out.
+constexpr qsizetype most_characters_shown = 4'000;
+// Many times what a real page lays out while it finds the sizes of its paragraphs.
+constexpr qsizetype most_characters_fitted_on_a_page = 200'000;
+
+/// A text that is cut ends in an ellipsis, so that the cut shows.
+QString shown_text(std::string_view stored) {
+    auto text = display_text(stored);
+    if (text.size() <= most_characters_shown) return text;
+    text.truncate(text.at(most_characters_shown - 1).isHighSurrogate() ? most_characters_shown - 1
+                                                                       : most_characters_shown);
+    return text + QChar(0x2026);
+}
 
 void use_font(QPainter& painter, const QFont& font) {
     if (painter.font() != font) painter.setFont(font);
@@ -43,6 +56,7 @@ QRectF Painter::dots(const Rect& at) {
 }
 
 void Painter::paint(QPainter& painter, const Page& page) {
+    left_to_lay_out_ = most_characters_fitted_on_a_page;
     QList<QLineF> rules;
     for (const auto& mark : page) {
         const auto& [is_rule, at, style] = mark.shape;
@@ -74,7 +88,7 @@ const Painter::Line& Painter::measured(Face& face, const std::string& text) {
     if (face.lines.size() > most_lines_kept) face.lines.clear();
     const auto [entry, is_new] = face.lines.try_emplace(text);
     if (is_new) {
-        entry->second.text = display_text(text);
+        entry->second.text = shown_text(text);
         entry->second.width = face.metrics.horizontalAdvance(entry->second.text);
     }
     return entry->second;
@@ -99,14 +113,32 @@ void Painter::paint_line(QPainter& painter, const Mark& mark) {
 void Painter::paint_paragraph(QPainter& painter, const Mark& mark) {
     const auto& style = mark.shape.style;
     const auto box = dots(mark.shape.at);
-    const auto text = display_text(mark.text).replace('\r', '\n');
+    const auto text = shown_text(mark.text).replace('\r', '\n');
     const int flags = (alignment(style.align) | Qt::AlignVCenter).toInt() | (style.wraps ? Qt::TextWordWrap : 0);
     const auto fits = [&](int size) {
+        left_to_lay_out_ -= text.size();
         const auto needed = face(size, style.bold).metrics.boundingRect(box, flags, text);
         return needed.width() <= box.width() && needed.height() <= box.height();
     };
-    int size = style.points * dots_per_point;
-    while (size > smallest_size && !fits(size)) --size;
+    if (paragraph_sizes_.size() > most_lines_kept) paragraph_sizes_.clear();
+    const std::tuple key{mark.text, style, box.width(), box.height()};
+    int size = smallest_size;  // for the rest of a page that asks for more than any real one
+    if (const auto found = paragraph_sizes_.find(key); found != paragraph_sizes_.end()) {
+        size = found->second;
+    } else if (left_to_lay_out_ > 0) {
+        size = style.points * dots_per_point;
+        if (!fits(size)) {
+            // The largest size that fits is at least `low` and below `high`. Halving the range lays out a long text a
+            // few times, not once for every size below the wanted one.
+            int low = smallest_size, high = size;
+            while (high - low > 1) {
+                const int middle = (low + high) / 2;
+                (fits(middle) ? low : high) = middle;
+            }
+            size = low;
+        }
+        paragraph_sizes_.emplace(key, size);
+    }
     use_font(painter, face(size, style.bold).font);
     painter.drawText(box, flags | Qt::TextDontClip, text);
 }

@@ -18,7 +18,8 @@ QFont plain_font();
 /// Stored text as it is shown: read as UTF-8, with the lone byte 0xBE of the local-language code lists as "=".
 QString display_text(std::string_view stored);
 
-/// Draws pages, be it on the screen or into a PDF file. A text too long for its box is set smaller, never cut off.
+/// Draws pages, be it on the screen or into a PDF file. A text too long for its box is set smaller, and cut off only
+/// beyond a length that no real text has.
 class Painter {
 public:
     /// What the QPainter must be scaled to. It makes every size in points a whole number of dots.
@@ -45,6 +46,9 @@ private:
     void paint_paragraph(QPainter& painter, const Mark& mark);
 
     std::map<std::pair<int, bool>, Face> faces_;
+    /// The size found for a paragraph in a box of a given width and height, as a crafted page may repeat a long one.
+    std::map<std::tuple<std::string, Style, double, double>, int> paragraph_sizes_;
+    qsizetype left_to_lay_out_ = 0;  ///< characters, for finding sizes on the page in hand
 };
 
 }  // namespace report

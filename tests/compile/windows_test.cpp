@@ -78,10 +78,17 @@ TEST_P(CompileWindow, OnlyRecompileTouchesSchoolsThatAreNotMarkedAsChanged) {
 TEST_P(CompileWindow, AYearIsAlwaysSelectedAndTabKeepsToItsRound) {
     in_compile([&](Window& w) {
         auto* years = w.list("lb_year").viewport();
-        QTest::mouseClick(years, Qt::LeftButton, Qt::ControlModifier, {4, 4});
-        click_below_the_items(w, "lb_year");
-        press("w_compile", Qt::CTRL | Qt::Key_Space);
-        EXPECT_EQ(w.list("lb_year").selected_text(), year);
+        const std::function<void()> ways_to_lose_it[] = {
+            [&] {
+                QTest::mouseClick(years, Qt::LeftButton, Qt::ControlModifier, {4, 4});
+            },
+            [&] { click_below_the_items(w, "lb_year"); },
+            [&] { press("w_compile", Qt::CTRL | Qt::Key_Space); },
+        };
+        for (int way = 0; const auto& lose_it : ways_to_lose_it) {
+            lose_it();
+            EXPECT_EQ(w.list("lb_year").selected_text(), year) << way++;
+        }
 
         click(w, "rb_village");
         Lines round;

@@ -27,6 +27,7 @@ TEST_P(Admin, ExitsWith1OnFailureAnd2OnWrongUsage) {
         {{"report", source, "dw_rpt_schwith_bldvar1_d_2k6", year, "x", "", "--out", out}, 1, "TMgt"},
         {{"report", source, "dw_rpt_schrepcrd_2009", "0100101", "2010", "--out", out}, 1, "like 2010-11"},
         {{"report", source, "dw_rpt_schrepcrd_2009", "9999999", year, "--out", out}, 1, "nothing was written"},
+        {{"report", source, "dw_rpt_schrepcrd_2009", "0100101", "2011-12", "--out", out}, 1, "nothing was written"},
         {{"report", source, "dw_drc2010", "2011-12", year, "--out", out}, 1, "has no schools"},
         {{"compile", "school", address, year}, 2, "(address) not in"},
         {{"views", source, address}, 2, "(address)"},
@@ -41,6 +42,34 @@ TEST_P(Admin, ExitsWith1OnFailureAnd2OnWrongUsage) {
     }
     EXPECT_FALSE(exists(file("new.db")) || exists(file("out.csv")) || exists(file("u:secret@host")));
     EXPECT_TRUE(all_of("Tavo2k_Master") == before);
+}
+
+TEST_P(Admin, NeverWritesOverTheOpenDatabase) {
+    if (on_server()) return;
+    const auto named_as_report = file("district.pdf");
+    copy_file(source, named_as_report);
+    create_symlink(source, file("link.csv"));
+    const std::pair<std::string, std::filesystem::path> cases[] = {
+        {source, file("link.csv")}, {named_as_report, named_as_report}, {named_as_report, file("./district.pdf")}};
+    for (const auto& [database, out] : cases) {
+        const auto before = contents_of(database);
+        const auto outcome =
+            admin({"report", database, "dw_rpt_schrepcrd_2009", "0100101", year, "--out", out.string()});
+        EXPECT_EQ(outcome.exit_code, 1) << out;
+        EXPECT_THAT(outcome.err, HasSubstr("it is the open database"));
+        EXPECT_TRUE(contents_of(database) == before) << out;
+    }
+}
+
+TEST_P(Admin, SaysWhyADatabaseWithTwoDistrictsIsRefused) {
+    run("DROP INDEX Tavo2k_District_Has_One_Row");
+    run("INSERT INTO Tavo2k_District VALUES ('Another', 5)");
+    for (const Lines& arguments : {Lines{"init", source}, Lines{"compile", source, "school", year}}) {
+        const auto outcome = admin(arguments);
+        EXPECT_EQ(outcome.exit_code, 1) << arguments.front();
+        EXPECT_THAT(outcome.err, HasSubstr("Tavo2k_District has several rows")) << arguments.front();
+    }
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2k_District"), "2");
 }
 
 TEST_P(Admin, CommitsAVillageFunctionOnlyWhenAllOfItSucceeded) {
@@ -65,8 +94,16 @@ TEST_P(Admin, WritesCardsWithTheirSupplementaryCaptions) {
 
 TEST_P(Admin, TheReadmesRecipeLoadsADistrictThatGivesTheSameResults) {
     if (on_server()) return;
+    // As entered, the other tables have no copies of a school's codes: the compilation puts them there.
+    const auto entered = file("entered.db").string();
+    std::filesystem::copy_file(source, entered);
+    for (const auto& emptied :
+         query("SELECT 'UPDATE ' || m.name || ' SET ' || group_concat(c.name || ' = NULL', ', ') FROM sqlite_schema m, "
+               "pragma_table_info(m.name) c WHERE m.type = 'table' AND m.name GLOB 'Tavo2k_*' AND m.name <> "
+               "'Tavo2k_Master' AND c.name IN ('SchCat', 'SchMgt', 'SchType', 'ClCode') GROUP BY m.name"))
+        ASSERT_EQ(Program("sqlite3", {entered, emptied}).finish().exit_code, 0) << emptied;
     for (const auto& table : query("SELECT name FROM sqlite_schema WHERE type = 'table' AND name GLOB 'Tavo2k_*'"))
-        if (const auto rows = Program("sqlite3", {"-header", "-csv", source, "SELECT * FROM " + table}).finish().out;
+        if (const auto rows = Program("sqlite3", {"-header", "-csv", entered, "SELECT * FROM " + table}).finish().out;
             !rows.empty())
             report::save_bytes(rows, file(table + ".csv"));
     const auto readme = contents_of(SOURCE_DIR "/README.md");

@@ -147,6 +147,38 @@ TEST_P(Reports, ASavedFileShowsTheSamePagesOrIsRefused) {
     EXPECT_THROW(decode(sealed(bytes.substr(0, 10) + "\xFE\xFF\xFF\xFF\x0F")), runtime::Error);  // two billion shapes
 }
 
+TEST(SavedFiles, ACraftedPageIsPaintedInABoundedTime) {
+    struct OnePage final : Document {
+        Page marks;
+        Paper paper() const override { return {}; }
+        int page_count() const override { return 1; }
+        Page page(int) const override { return marks; }
+    };
+    std::string lines, words;
+    while (lines.size() < 100'000) lines += "ab\r";
+    while (words.size() < 100'000) words += "wide word ";
+    // Each page holds a megabyte of text, the most that a file may put on one, from a text of 100 or of 4 KB.
+    const std::tuple<std::string, Style, int> cases[] = {
+        {lines, {.points = 72}, 10},
+        {words, {.points = 72, .wraps = true}, 10},
+        {lines.substr(0, 4'000), {.points = 72}, 250},
+    };
+    for (const auto& [text, style, times] : cases) {
+        OnePage crafted;
+        // Each in a box of its own, and then each once more in the same boxes.
+        for (int i = 0; i < times; ++i)
+            crafted.marks.push_back({{false, {0, 0, 100 + i % (times / 2), 100}, style}, text});
+        const auto bytes = encode(crafted);
+        const auto page = decode(bytes)->page(0);
+        QImage image(2000, 2000, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QElapsedTimer clock;
+        clock.start();
+        Painter().paint(painter, page);
+        EXPECT_LT(clock.elapsed(), 4'000) << bytes.size() << " bytes, " << times << " times";
+    }
+}
+
 class Retrieval : public DatabaseTest {};
 ON_BOTH_DATABASES(Retrieval);
 
