@@ -90,6 +90,19 @@ bool Window::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+/// The rest of the program waits for a response window, so it must stay in sight and at its size. A window manager may
+/// offer to minimise or maximise it all the same.
+void Window::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || traits_.type != WindowType::response) return;
+    const auto refused = traits_.maximised ? Qt::WindowMinimized : Qt::WindowMinimized | Qt::WindowMaximized;
+    if (windowState() & refused)
+        QTimer::singleShot(0, this, [this] {
+            showNormal();
+            activateWindow();
+        });
+}
+
 void Window::triggerevent(std::string_view event) {
     if (const auto found = events_.find(runtime::lower(event)); found != events_.end()) run_event(found->second);
 }
