@@ -99,6 +99,10 @@ TEST_P(ReportWindows, TheChoicesReachTheReportAndOutlastOneAnother) {
 
     run("DELETE FROM Tavo2k_Master WHERE SchCode = '0200102' AND Ac_Year = '2008-09'");
     select("School report card in Hindi");
+    pick(w, "ddlb_blk", "All");
+    const auto& schools = w.drop_down("ddlb_sch");
+    for (int row = 0; row < schools.count(); ++row)  // the arrow takes some 20 pixels
+        ASSERT_LE(schools.fontMetrics().horizontalAdvance(schools.itemText(row)) + 20, schools.width()) << row;
     pick(w, "ddlb_sch", "0200102");
     pick(w, "ddlb_year", "2008");
     click(w, "cb_show");
