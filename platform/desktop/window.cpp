@@ -90,17 +90,12 @@ bool Window::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-/// The rest of the program waits for a response window, so it must stay in sight and at its size. A window manager may
-/// offer to minimise or maximise it all the same.
+/// A response window keeps the size that it was given, even when a window manager offers to maximise it.
 void Window::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || traits_.type != WindowType::response) return;
-    const auto refused = traits_.maximised ? Qt::WindowMinimized : Qt::WindowMinimized | Qt::WindowMaximized;
-    if (windowState() & refused)
-        QTimer::singleShot(0, this, [this] {
-            showNormal();
-            activateWindow();
-        });
+    if (event->type() == QEvent::WindowStateChange && traits_.type == WindowType::response && !traits_.maximised &&
+        isMaximized())
+        QTimer::singleShot(0, this, &QWidget::showNormal);
 }
 
 void Window::triggerevent(std::string_view event) {

@@ -132,6 +132,17 @@ TEST_P(ReportWindows, SortAndFilterOfferWhatIsOnThePage) {
     }
 }
 
+TEST_P(ReportWindows, ABoxThatIsMinimisedComesBackAtOnce) {
+    show("Stored supplementary reports");
+    for (const auto* item : {"m_sort", "m_save", "m_loadreport"})
+        in_dialog([item] { choose("w_report", item); },
+                  [item](QDialog& dialog) {
+                      dialog.setWindowState(Qt::WindowMinimized);
+                      settle();
+                      EXPECT_FALSE(dialog.isMinimized()) << item;
+                  });
+}
+
 TEST_P(ReportWindows, AWindowWhoseOpeningFailsDoesNotStay) {
     break_queries("Tavo2k_Process");
     choose("w_frame", "m_compilationstatus");
