@@ -77,6 +77,17 @@ TEST_P(ReportWindows, AYearNotYetCompiledSaysSoAndThenEveryReportOpens) {
     }
 }
 
+TEST_P(ReportWindows, WithoutRecordsTheChoosersDoNotSendTheUserToCompile) {
+    compile();
+    run("DELETE FROM Tavo2k_Master");
+    run("DELETE FROM Tavo2k_Vilmaster");
+    for (const auto* name : {chooser, "w_village_repopt"}) {
+        desktop::open(name);
+        click(window(name), "cb_show");
+    }
+    EXPECT_THAT(user.take(), ElementsAre(EndsWith("nothing to report."), EndsWith("nothing to report.")));
+}
+
 TEST_P(ReportWindows, TheChoicesReachTheReportAndOutlastOneAnother) {
     const auto arguments = [] {
         sql::Row values;
