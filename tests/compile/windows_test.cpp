@@ -90,7 +90,7 @@ TEST_P(CompileWindow, AYearIsAlwaysSelectedAndTabKeepsToItsRound) {
     });
 }
 
-TEST_P(CompileWindow, BothWindowsStayInSightAndOnlyTheRollbackWindowIsResized) {
+TEST_P(CompileWindow, BothWindowsStayInSightAndOnlyTheRollbackWindowCanBeResized) {
     const auto try_to_hide = [](Window& w) {
         for (const auto state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
             w.setWindowState(state);
