@@ -100,7 +100,8 @@ bool confirmed_for_year(const char* title, const std::string& tyear) {
 
 enum class Timing { untimed, timed };
 
-/// A step's last line carries its time; the line of a function that failed says so instead.
+/// A step's last line carries its time; the line of a function that failed says so instead, and that of one that a
+/// stopped run left out stays bare.
 void run_steps(Run& run, Display& display, std::span<const Step> steps, const std::string& tyear, Timing timing) {
     display.wf_settotal(100);
     for (auto [functions, lines, increments] : steps) {
@@ -111,8 +112,9 @@ void run_steps(Run& run, Display& display, std::span<const Step> steps, const st
             // Two functions have a line each, and the lines stand in the opposite order.
             auto& its_line = lines[lines.size() - 1 - i];
             const auto name = functions.size() > 1 ? runtime::trim(its_line) : runtime::join(lines, " / ");
-            if (run.tabulate(functions[i], name, tyear)) continue;
-            its_line = runtime::trim(its_line) + " (failed)";
+            const bool left_out = run.stopped();
+            if (!left_out && run.tabulate(functions[i], name, tyear)) continue;
+            if (!left_out) its_line = runtime::trim(its_line) + " (failed)";
             done = false;
         }
         if (done && timing == Timing::timed)

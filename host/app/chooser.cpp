@@ -139,6 +139,7 @@ private:
     std::string why_empty() const {
         const auto year = code_in("ddlb_year");
         if (chosen() >= result_tables_) return "The report has no rows for this choice.";
+        if (drop_down("ddlb_year").count() == 0) return "No year has any records yet, so there is nothing to report.";
         if (!runtime::rows_of(offer_.compiled, {year}).empty())
             return "There are no results for this choice. If the last compilation was incomplete, run it again.";
         return (drop_down("ddlb_year").isEnabled() && !year.empty() ? "The year " + year : "The data") +

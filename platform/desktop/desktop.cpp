@@ -19,6 +19,21 @@ class InputDropper final : public QObject {
     }
 };
 
+/// The rest of the program waits for a modal window, which must therefore stay in sight. A window manager may offer to
+/// minimise it all the same, and take the windows behind it along.
+class ModalWindowKeeper final : public QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::WindowStateChange && window && window->isWindow() &&
+            window->windowModality() != Qt::NonModal && window->isMinimized())
+            QTimer::singleShot(0, window, [window] {
+                window->showNormal();
+                window->activateWindow();
+            });
+        return false;
+    }
+};
+
 QWidget* window_in_front() {
     auto* modal = QApplication::activeModalWidget();
     return modal ? modal : QApplication::activeWindow();
@@ -41,6 +56,8 @@ void set_up_look() {
     auto font = report::plain_font();
     font.setPixelSize(11);
     QApplication::setFont(font);
+    static ModalWindowKeeper keeper;
+    qApp->installEventFilter(&keeper);
 }
 
 runtime::Answer DesktopUser::show(const runtime::Box& box) {

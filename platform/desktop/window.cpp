@@ -90,6 +90,14 @@ bool Window::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+/// A response window keeps the size that it was given, even when a window manager offers to maximise it.
+void Window::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && traits_.type == WindowType::response && !traits_.maximised &&
+        isMaximized())
+        QTimer::singleShot(0, this, &QWidget::showNormal);
+}
+
 void Window::triggerevent(std::string_view event) {
     if (const auto found = events_.find(runtime::lower(event)); found != events_.end()) run_event(found->second);
 }

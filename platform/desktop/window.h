@@ -73,6 +73,7 @@ protected:
     void on_selectionchanged(const char* list_name, Handler handler);
 
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;

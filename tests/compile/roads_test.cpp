@@ -133,6 +133,27 @@ TEST_P(Failures, OnlyTheStepThatFailedIsNamed) {
                                              "Teachers by classes taught,qualification (failed)"}));
 }
 
+TEST_P(Failures, AStepLeftOutByARunThatBrokeOffIsNotCalledFailed) {
+    std::optional<FullDisk> full;
+    display.after_step = [&] {
+        if (!display.steps.back().starts_with("Teachers by caste")) return;
+        if (on_server())
+            query(
+                "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = current_database() "
+                "AND pid <> pg_backend_pid()");
+        else
+            full.emplace(1000);
+    };
+    const bool complete = school_road();
+    full.reset();
+    EXPECT_FALSE(complete);
+    EXPECT_THAT(user.take().back(), EndsWith("failed:\nTeachers by classes taught,qualification\nThe steps after "
+                                             "that were not run."));
+    EXPECT_THAT(
+        Lines(display.steps.end() - 2, display.steps.end()),
+        ElementsAre("Teachers by professional qualification ", "Teachers by classes taught,qualification (failed)"));
+}
+
 TEST_P(Failures, AYearWithNothingToCountIsRefusedBeforeAnythingChanges) {
     const auto refusal = [](const char* why) { return testing::ThrowsMessage<runtime::Error>(HasSubstr(why)); };
     for (const auto& [tyear, why] : {std::pair{"", "written like 2010-11"}, {"1999-00", "has no schools"}}) {

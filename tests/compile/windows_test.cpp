@@ -97,6 +97,24 @@ TEST_P(CompileWindow, AYearIsAlwaysSelectedAndTabKeepsToItsRound) {
     });
 }
 
+TEST_P(CompileWindow, BothWindowsStayInSightAndOnlyTheRollbackWindowCanBeResized) {
+    const auto try_to_hide = [](Window& w) {
+        for (const auto state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+            w.setWindowState(state);
+            settle();
+            EXPECT_EQ(w.windowState(), Qt::WindowNoState) << w.objectName().toStdString();
+        }
+    };
+    in_compile([&](Window& compile) {
+        EXPECT_EQ(compile.minimumSize(), compile.maximumSize());
+        try_to_hide(compile);
+        in_rollback([&](Window& w) {
+            EXPECT_NE(w.minimumSize(), w.maximumSize());
+            try_to_hide(w);
+        });
+    });
+}
+
 TEST_P(CompileWindow, ShowsTheVillageRoadStepByStepAndTakesNoInputMeanwhile) {
     in_compile([&](Window& w) {
         Lines seen;

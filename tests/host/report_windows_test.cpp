@@ -77,6 +77,17 @@ TEST_P(ReportWindows, AYearNotYetCompiledSaysSoAndThenEveryReportOpens) {
     }
 }
 
+TEST_P(ReportWindows, WithoutRecordsTheChoosersDoNotSendTheUserToCompile) {
+    compile();
+    run("DELETE FROM Tavo2k_Master");
+    run("DELETE FROM Tavo2k_Vilmaster");
+    for (const auto* name : {chooser, "w_village_repopt"}) {
+        desktop::open(name);
+        click(window(name), "cb_show");
+    }
+    EXPECT_THAT(user.take(), ElementsAre(EndsWith("nothing to report."), EndsWith("nothing to report.")));
+}
+
 TEST_P(ReportWindows, TheChoicesReachTheReportAndOutlastOneAnother) {
     const auto arguments = [] {
         sql::Row values;
@@ -99,6 +110,10 @@ TEST_P(ReportWindows, TheChoicesReachTheReportAndOutlastOneAnother) {
 
     run("DELETE FROM Tavo2k_Master WHERE SchCode = '0200102' AND Ac_Year = '2008-09'");
     select("School report card in Hindi");
+    pick(w, "ddlb_blk", "All");
+    const auto& schools = w.drop_down("ddlb_sch");
+    for (int row = 0; row < schools.count(); ++row)  // the arrow takes some 20 pixels
+        ASSERT_LE(schools.fontMetrics().horizontalAdvance(schools.itemText(row)) + 20, schools.width()) << row;
     pick(w, "ddlb_sch", "0200102");
     pick(w, "ddlb_year", "2008");
     click(w, "cb_show");
@@ -126,6 +141,17 @@ TEST_P(ReportWindows, SortAndFilterOfferWhatIsOnThePage) {
         for (const auto* item : {"m_sort", "m_filter"}) choose("w_report", item);
         EXPECT_THAT(user.take(), ElementsAre(EndsWith("nothing to sort."), EndsWith("nothing to filter.")));
     }
+}
+
+TEST_P(ReportWindows, ABoxThatIsMinimisedComesBackAtOnce) {
+    show("Stored supplementary reports");
+    for (const auto* item : {"m_sort", "m_save", "m_loadreport"})
+        in_dialog([item] { choose("w_report", item); },
+                  [item](QDialog& dialog) {
+                      dialog.setWindowState(Qt::WindowMinimized);
+                      settle();
+                      EXPECT_FALSE(dialog.isMinimized()) << item;
+                  });
 }
 
 TEST_P(ReportWindows, AWindowWhoseOpeningFailsDoesNotStay) {
