@@ -131,8 +131,8 @@ void add_teacher_reports(Tables& tables) {
         add(name, title, "Tavo2kR_TchProf", fmt::format("GrpId = {}", grpid), std::move(key));
     };
     // Some rows hold two codes, or none.
-    const auto except = [](Key key, int seqid, const char* caption) {
-        key.caption = fmt::format("CASE t.seqid WHEN {} THEN '{}' ELSE {} END", seqid, caption, key.caption);
+    const auto except = [](Key key, int seqid, const std::string& caption) {
+        key.caption = fmt::format("CASE t.seqid WHEN {} THEN {} ELSE {} END", seqid, caption, key.caption);
         return key;
     };
     profile(2, "dw_tchbycaste", "Teachers by caste", looked_up("seqid", "Caste", "TchCaste"));
@@ -141,11 +141,15 @@ void add_teacher_reports(Tables& tables) {
             looked_up("seqid", "Teacher category", "TchCat", "t.seqid - 9"));
     profile(5, "dw_tchbyclasses", "Teachers by classes taught", looked_up("seqid", "Classes taught", "TchClsTaught"));
     profile(4, "dw_tchbyclasses_total", "Teachers by classes taught: totals");
+    // The row of a code that also holds the unanswered takes the district's caption of that code.
+    const auto with_unanswered = [](const char* lookup, int code) {
+        return looked_up("", "", lookup, std::to_string(code)).caption + " || ', or no response'";
+    };
     profile(6, "dw_tchbyacadqual", "Teachers by academic qualification",
-            except(looked_up("seqid", "Qualification", "TchAQual", "t.seqid - 9"), 17, "Code 8, or no response"));
+            except(looked_up("seqid", "Qualification", "TchAQual", "t.seqid - 9"), 17, with_unanswered("TchAQual", 8)));
     add("dw_tchbyprofqual", "Teachers by professional qualification", "Tavo2kR_TchPProf", "TRUE",
-        except(except(looked_up("seqid", "Qualification", "TchPQual"), 5, "Others, or no response"), 0,
-               "All qualifications"));
+        except(except(looked_up("seqid", "Qualification", "TchPQual"), 5, with_unanswered("TchPQual", 5)), 0,
+               "'All qualifications'"));
     profile(8, "dw_tchbyage", "Teachers by age", row("Age", with(counting_from(1, ages), 9, under_18)));
     profile(7, "dw_tchbyage_total", "Teachers by age: totals");
 }
@@ -176,22 +180,28 @@ void add_age_group_reports(Tables& tables) {
 void add_time_series(Tables& tables) {
     const Key year{"ac_year", "Year", {}, {}, 280};
     const auto add = [&](const char* name, const std::string& title, const char* table, std::vector<Key> keys,
-                         Figures columns) {
+                         Figures columns, const char* note = standard_categories_only) {
         tables.emplace_back(name, ResultTable{.title = "Time series: " + title,
                                               .source = table,
                                               .keys = std::move(keys),
                                               .figures = std::move(columns),
                                               .years = Years::all,
-                                              .note = standard_categories_only});
+                                              .note = note});
     };
     add("dw_schbycat", "schools by category", "Tavo2kR_SchByCat", {year}, by_category());
     add("dw_schnotinspected", "schools not inspected", "Tavo2kR_SchByCat", {year}, by_category("ninscat"));
-    add("dw_enrbycat", "enrolment in classes 1 to 8", "Tavo2kR_EnrByCat", {year}, by_category());
+    add("dw_enrbycat", "enrolment in classes 1 to 8", "Tavo2kR_EnrByCat", {year}, by_category(),
+        "A year's pupils stand under their school's category only once that year has been compiled; until then "
+        "they count as \"No response\". Those of a state-defined category are not counted.");
     add("dw_schbyenr", "schools by enrolment", "Tavo2kR_SchByEnr", {year, category("schcat")},
-        with_total(figures("cat{0..6}", {"Up to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220", "221 to 300",
-                                         "Above 300"})));
+        with_total(figures(
+            "cat{0..6}", {"Up to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220", "221 to 300", "Above 300"})),
+        "Schools without an enrolment row are left out. Closed schools are counted; those of a state-defined "
+        "category are not.");
+    auto days = working_days;
+    days.front() = "Up to 125, or not given";
     add("dw_schbydays", "schools by working days", "Tavo2kR_SchByEnr", {year, category("schcat")},
-        with_total(figures("dayscat{0..6}", working_days)));
+        with_total(figures("dayscat{0..6}", days)));
 }
 
 }  // namespace

@@ -14,6 +14,21 @@ constexpr int table_top = 250;
 constexpr int heading_height = 180;
 constexpr int narrowest_figure = 250;
 
+std::string quoted(const std::string& text) {
+    std::string sql = "'";
+    for (const char c : text) sql.append(c == '\'' ? 2 : 1, c);
+    return sql + "'";
+}
+
+/// The caption beside the code, so that an export says as much as the page.
+std::string caption_of(const Key& key) {
+    if (!key.caption.empty() || key.codes.empty()) return key.caption;
+    auto caption = fmt::format("CASE WHEN t.{} IS NULL THEN 'Not given'", key.column);
+    for (const auto& [code, text] : key.codes)
+        caption += fmt::format(" WHEN t.{} = {} THEN {}", key.column, code, quoted(text));
+    return caption + fmt::format(" ELSE 'Code ' || t.{} END", key.column);
+}
+
 std::string shown_column(const Key& key) {
     return key.caption.empty() ? key.column : key.column + "_desc";
 }
@@ -102,11 +117,12 @@ Key looked_up(const std::string& column, const std::string& heading, const std::
     return {column,
             heading,
             {},
-            fmt::format("COALESCE((SELECT {0}_Desc FROM Tavo2k_{0} WHERE {0}_Id = {1}), 'Code ' || ({1}))", lookup,
-                        code.empty() ? "t." + column : code)};
+            fmt::format("COALESCE((SELECT {0}_Desc FROM Tavo2k_{0} WHERE {0}_Id = {1}), 'Code ' || ({1}), 'Not given')",
+                        lookup, code.empty() ? "t." + column : code)};
 }
 
-Definition result_report(const ResultTable& table) {
+Definition result_report(ResultTable table) {
+    for (auto& key : table.keys) key.caption = caption_of(key);
     auto definition = ruled_table(table.title, table.keys, table.figures);
     definition.query = query_of(table);
     definition.arguments = {{"TBlk"}};
@@ -118,7 +134,10 @@ Definition result_report(const ResultTable& table) {
         return Value(years == Years::one ? words + "      Academic year: " + row.argument("TYear").text() : words);
     };
     definition.header.add(computed(subject, {left, 130, room, 80}, {.points = 9}));
-    definition.footer.add(text(table.note, {left, 10, room - 420, line}, {.points = 7, .colour = dark_grey}));
+    // Two lines, so that a long note wraps rather than shrinks.
+    definition.footer.height += line;
+    definition.footer.add(
+        text(table.note, {left, 10, room - 420, 2 * line}, {.points = 7, .wraps = true, .colour = dark_grey}));
     return definition;
 }
 

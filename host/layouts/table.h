@@ -7,7 +7,8 @@ namespace layouts {
 
 using runtime::Names;
 
-/// A column that says what a row is about.
+/// A column that says what a row is about. In a result report a coded key has its caption in a column of its own
+/// beside it, "<column>_desc", so that an export says as much as the page.
 struct Key {
     std::string column;
     std::string heading;
@@ -49,7 +50,7 @@ struct ResultTable {
 };
 
 /// Takes `TYear`, unless it shows all years, and `TBlk`, which is "00" or null for the district.
-report::Definition result_report(const ResultTable& table);
+report::Definition result_report(ResultTable table);
 /// Defines each table's report under its name, and returns the names.
 Names define_result_reports(const std::vector<std::pair<std::string, ResultTable>>& tables);
 
