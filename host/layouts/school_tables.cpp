@@ -15,6 +15,8 @@ using enum DistrictRows;
 constexpr auto standard_codes_only =
     "Closed schools are counted; those of a state-defined management or category are not.";
 
+constexpr auto without_enrolment = "Schools without an enrolment row are left out.";
+
 constexpr auto standard_categories_only = "Closed schools are counted; those of a state-defined category are not.";
 
 const Names category_headings{"Primary only",       "Primary with upper primary",  "Primary to sec. or h.sec.",
@@ -66,9 +68,10 @@ report::CodeTable with(report::CodeTable codes, int code, const std::string& cap
 }
 
 void add_school_reports(Tables& tables) {
-    const auto add = [&](int repid, const char* name, const char* title, std::vector<Key> keys, const char* rows = "") {
+    const auto add = [&](int repid, const char* name, const char* title, std::vector<Key> keys, const char* rows = "",
+                         const std::string& note = standard_codes_only) {
         tables.emplace_back(name, ResultTable{title, "Tavo2kR_RepByMgtCat", fmt::format("RepId = {}{}", repid, rows),
-                                              std::move(keys), by_category(), stored, Years::one, standard_codes_only});
+                                              std::move(keys), by_category(), stored, Years::one, note});
     };
     const auto mgt = management("mgtid");
     add(1, "dw_schbymgt", "Schools by management", {management("seqid")});
@@ -89,7 +92,8 @@ void add_school_reports(Tables& tables) {
         {mgt, row("Teachers", with(with(counting_from(2, runtime::names("{1..10}")), 1, "None"), 12, "Above 10"))});
     add(7, "dw_schbysizemgt", "Schools by enrolment in classes 1 to 8",
         {mgt, row("Pupils", counting_from(1, {"None", "1 to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220",
-                                              "221 to 300", "Above 300"}))});
+                                              "221 to 300", "Above 300"}))},
+        "", std::string(without_enrolment) + " " + standard_codes_only);
 }
 
 void add_facilities_and_indicators(Tables& tables) {
@@ -180,7 +184,7 @@ void add_age_group_reports(Tables& tables) {
 void add_time_series(Tables& tables) {
     const Key year{"ac_year", "Year", {}, {}, 280};
     const auto add = [&](const char* name, const std::string& title, const char* table, std::vector<Key> keys,
-                         Figures columns, const char* note = standard_categories_only) {
+                         Figures columns, const std::string& note = standard_categories_only) {
         tables.emplace_back(name, ResultTable{.title = "Time series: " + title,
                                               .source = table,
                                               .keys = std::move(keys),
@@ -196,8 +200,7 @@ void add_time_series(Tables& tables) {
     add("dw_schbyenr", "schools by enrolment", "Tavo2kR_SchByEnr", {year, category("schcat")},
         with_total(figures(
             "cat{0..6}", {"Up to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220", "221 to 300", "Above 300"})),
-        "Schools without an enrolment row are left out. Closed schools are counted; those of a state-defined "
-        "category are not.");
+        std::string(without_enrolment) + " " + standard_categories_only);
     auto days = working_days;
     days.front() = "Up to 125, or not given";
     add("dw_schbydays", "schools by working days", "Tavo2kR_SchByEnr", {year, category("schcat")},

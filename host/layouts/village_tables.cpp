@@ -15,7 +15,7 @@ constexpr auto listed_villages = "A block without a village in the village list 
 
 /// A part of the summary whose columns repeat for each kind, turned into a row for each kind; `key` names the kind.
 ResultTable by_kind(const char* title, const char* key, const char* heading, const Names& kinds, const char* columns,
-                    Figures shown) {
+                    Figures shown, const char* left_out = "") {
     const auto sources = names(columns);
     Names selects;
     for (std::size_t kind = 0; kind < kinds.size(); ++kind) {
@@ -28,7 +28,8 @@ ResultTable by_kind(const char* title, const char* key, const char* heading, con
             .source = "(" + runtime::join(selects, "\n  UNION ALL ") + ")",
             .keys = {{key, heading, counting_from(1, kinds), {}, 900}},
             .figures = std::move(shown),
-            .note = fmt::format("{} An empty cell means that the survey has no rows of that kind.", listed_villages)};
+            .note = fmt::format("{} {}{}An empty cell means that the survey has no rows of that kind.", listed_villages,
+                                left_out, *left_out ? " " : "")};
 }
 
 Figures with_children_and_teachers(const std::string& counted, const char* heading) {
@@ -42,7 +43,7 @@ std::vector<std::pair<std::string, ResultTable>> village_tables() {
                       "Cluster",
                       {},
                       "COALESCE((SELECT Cl_Name FROM Tavo2k_Cluster c WHERE c.Cl_Code = t.Cl_Code), 'Code ' || "
-                      "t.Cl_Code || ', not in the list of clusters', 'Not given')",
+                      "t.Cl_Code || ', not listed', 'Not given')",
                       660};
     constexpr auto government_voluntary =
         "Only centres of government or voluntary management, or whose management is not given, are counted.";
@@ -75,7 +76,8 @@ std::vector<std::pair<std::string, ResultTable>> village_tables() {
                  figures("recognised unrecognised", {"Recognised", "Unrecognised"}))},
         {"dw_vil_centres",
          by_kind("Non-formal centres of every management", "nature", "Nature", natures,
-                 "{NFE,ASH,EGS,OTH}{,_ENR_B,_ENR_G,_TCH_M,_TCH_F}", with_children_and_teachers("centres", "Centres"))},
+                 "{NFE,ASH,EGS,OTH}{,_ENR_B,_ENR_G,_TCH_M,_TCH_F}", with_children_and_teachers("centres", "Centres"),
+                 "Centres of any other nature, or none, are not counted.")},
         {"dw_vil_nfe",
          {.title = "Non-formal centres by management",
           .source = "Tavo2kR_VilNfe",

@@ -146,7 +146,7 @@ TEST_P(ResultReports, ExportsGiveTheCaptionBesideEachCodeAndNameColumnsByWhatThe
         {"dw_vil_nfebyblk",
          {year, ""},
          {"2010-11,0101,Haripur,7,Code 7,1,0,0,5,0,1,0",
-          "2010-11,0199,\"Code 0199, not in the list of clusters\",,Not given,0,1,0,6,1,0,1",
+          "2010-11,0199,\"Code 0199, not listed\",,Not given,0,1,0,6,1,0,1",
           "2010-11,,Not given,1,Non-formal education,0,0,1,7,2,1,1"}},
         {"dw_vil_centres", {year, ""}, {"ac_year,nature,nature_desc,centres,boys,girls,teachers_men,teachers_women"}},
         {"dw_vil_population",
@@ -163,11 +163,13 @@ TEST_P(ResultReports, ExportsGiveTheCaptionBesideEachCodeAndNameColumnsByWhatThe
 TEST_P(ResultReports, PagesSayWhatTheyLeaveOutAndWhatARowHolds) {
     const std::tuple<const char*, Lines, const char*> cases[] = {
         {"dw_schbyenr", {""}, "Schools without an enrolment row are left out."},
+        {"dw_schbysizemgt", {year, ""}, "Schools without an enrolment row are left out."},
         {"dw_enrbycat", {""}, "only once that year has been compiled"},
         {"dw_schbydays", {""}, "|Up to 125, or not given|"},
         {"dw_vil_villages", {year, ""}, "A block without a village in the village list for the year is left out."},
         {"dw_vil_population", {year, ""}, "A block without a village in the village list for the year is left out."},
         {"dw_vil_nfe", {year, ""}, "Only centres of government or voluntary management"},
+        {"dw_vil_centres", {year, ""}, "Centres of any other nature, or none, are not counted."},
         {"dw_vil_nfebyblk", {year, ""}, "Only centres in the village list for the year are counted."},
         {"dw_vil_ppfbyblk", {year, ""}, "Only facilities in the village list for the year"},
     };
