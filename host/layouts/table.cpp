@@ -58,9 +58,12 @@ Definition ruled_table(const std::string& title, const std::vector<Key>& keys, c
     definition.header.add(text(title, {left, 0, room, 110}, {.points = 13, .bold = true, .colour = navy}));
     definition.header.add(text("", {left, table_top, right - left, heading_height}, {.background = pale_blue}));
     int x = left;
-    for (const auto& key : keys)
-        add_column(definition, key.heading, field(shown_column(key), {}).coded(key.codes),
-                   std::exchange(x, x + key.width), key.width);
+    for (const auto& key : keys) {
+        // A coded key shows its caption, but sorts and filters by its code.
+        auto cell = key.codes.empty() ? field(shown_column(key), {})
+                                      : computed(column(shown_column(key)), {}).named(key.column).coded(key.codes);
+        add_column(definition, key.heading, std::move(cell), std::exchange(x, x + key.width), key.width);
+    }
     for (const auto& figure : figures)
         add_column(definition, figure.heading,
                    field(figure.column, {}, {.align = Align::right}).formatted(Format::thousands),

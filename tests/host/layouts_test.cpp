@@ -158,6 +158,15 @@ TEST_P(ResultReports, ExportsGiveTheCaptionBesideEachCodeAndNameColumnsByWhatThe
     };
     for (const auto& [name, arguments, lines] : cases)
         EXPECT_THAT(exported(name, arguments), IsSupersetOf(lines)) << name;
+
+    // The page goes by the code, as the user sees it by its caption.
+    const auto teachers = retrieve("dw_schbytchrs", {year, "01"});
+    teachers->set_filter(report::Filter{"seqid", report::Filter::Comparison::at_most, "2"});
+    teachers->set_sort({{"mgtid"}, {"seqid", true}});
+    auto lines = text_lines(teachers->page(0));
+    std::erase_if(lines, [](const auto& line) { return !line.starts_with("Local body|"); });
+    EXPECT_THAT(lines, ElementsAre("Local body|2|1|0|0|0|0|0|1", "Local body|1|0|0|0|0|0|0|0",
+                                   "Local body|None|0|0|0|0|0|0|0"));
 }
 
 TEST_P(ResultReports, PagesSayWhatTheyLeaveOutAndWhatARowHolds) {
