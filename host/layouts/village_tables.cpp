@@ -89,7 +89,8 @@ std::vector<std::pair<std::string, ResultTable>> village_tables() {
           .source = "Tavo2kR_VilNfebyblk",
           .keys = {cluster, nature},
           .figures = centres,
-          .note = fmt::format("{} Only centres in the village list for the year are counted.", government_voluntary)}},
+          .note = "Only centres of government or voluntary management, or whose management is not given, and whose "
+                  "village is in the village list for the year, are counted."}},
         {"dw_vil_preprimary", by_kind("Pre-primary facilities", "facil_type", "Type", facility_types,
                                       "{BAL,ANG,IND,PPA}{,_ENR_B,_ENR_G,_TCH_M,_TCH_F}",
                                       with_children_and_teachers("facilities", "Facilities"))},
@@ -98,7 +99,9 @@ std::vector<std::pair<std::string, ResultTable>> village_tables() {
           .source = "Tavo2kR_Vilppf",
           .keys = {cluster, {"facil_type", "Type", counting_from(1, facility_types)}},
           .figures = figures("totb totg tottchm tottchf", {"Boys", "Girls", "Teachers, men", "Teachers, women"}),
-          .note = "Only facilities in the village list for the year, of a known block and cluster, are counted."}},
+          .note =
+              "Only facilities whose village is in the village list for the year, in a known block and cluster, are "
+              "counted."}},
         {"dw_vil_population",
          by_kind("Child population", "social_group", "Group",
                  {"All children", "General", "Scheduled castes", "Scheduled tribes", "Other backward classes"},

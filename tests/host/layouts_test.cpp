@@ -179,8 +179,8 @@ TEST_P(ResultReports, PagesSayWhatTheyLeaveOutAndWhatARowHolds) {
         {"dw_vil_population", {year, ""}, "A block without a village in the village list for the year is left out."},
         {"dw_vil_nfe", {year, ""}, "Only centres of government or voluntary management"},
         {"dw_vil_centres", {year, ""}, "Centres of any other nature, or none, are not counted."},
-        {"dw_vil_nfebyblk", {year, ""}, "Only centres in the village list for the year are counted."},
-        {"dw_vil_ppfbyblk", {year, ""}, "Only facilities in the village list for the year"},
+        {"dw_vil_nfebyblk", {year, ""}, "and whose village is in the village list for the year, are counted."},
+        {"dw_vil_ppfbyblk", {year, ""}, "Only facilities whose village is in the village list for the year"},
     };
     for (const auto& [name, arguments, words] : cases)
         EXPECT_THAT(text_lines(retrieve(name, arguments)->page(0)), Contains(HasSubstr(words))) << name;
