@@ -54,10 +54,9 @@ std::vector<std::pair<std::string, ResultTable>> village_tables() {
     const auto by_age_and_sex = [](int youngest, int middle, int oldest) {
         Figures columns;
         for (const auto& [from, to] : {std::pair{youngest, middle}, {middle + 1, oldest}})
-            for (const auto* sex : {"boys", "girls"})
+            for (const auto& [sex, heading] : {std::pair{"boys", "Boys"}, {"girls", "Girls"}})
                 columns.push_back(
-                    {fmt::format("{}_{}_{}", sex, from, to),
-                     fmt::format("{}, {} to {}", sex == std::string("boys") ? "Boys" : "Girls", from, to)});
+                    {fmt::format("{}_{}_{}", sex, from, to), fmt::format("{}, {} to {}", heading, from, to)});
         return columns;
     };
     return {
