@@ -73,6 +73,14 @@ void add_uncounted_note(Band& band) {
     band.height += 24;
 }
 
+Value no_figures(const Scope& scope) {
+    if (!scope["tavo2k_district_distname"].is_null()) return "";
+    return fmt::format(
+        "Neither {} nor {} has a functioning school with enrolment in the 2009 format, so the card has "
+        "no figures.",
+        scope.argument("CYear").text(), scope.argument("PYear").text());
+}
+
 /// A grid with a line of captions and a line for each year. A column without a caption stays empty.
 void add_block(Band& band, const std::string& title, const Names& captions, const Names& figures) {
     int y = band.height + line / 2;
@@ -134,6 +142,8 @@ Definition dw_drc2010() {
                        text("Academic Year :", {2640, 140, 500, line}, {9, false, Align::right}),
                        computed(argument("CYear"), {3160, 140, right - 3160, line}, {9, true, Align::right}),
                        rule_across(230, left, right),
+                       // Below the band, where the grid would stand: it shows only when the card has no grid.
+                       computed(no_figures, {left, 260, right - left, line}, {.points = 9}),
                    }},
         .details = {detail()},
     };

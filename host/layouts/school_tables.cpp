@@ -178,7 +178,7 @@ void add_age_group_reports(Tables& tables) {
                        .rows = "SeqId = 8",
                        .keys = {management("mgtid"), category("catid")},
                        .figures = with_total(by_sex),
-                       .note = "A teacher without a date of birth adds 0."}});
+                       .note = std::string("A teacher without a date of birth adds 0. ") + standard_codes_only}});
 }
 
 void add_time_series(Tables& tables) {

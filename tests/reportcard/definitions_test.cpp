@@ -26,6 +26,14 @@ TEST_P(Definitions, TheDistrictCardSetsTwoYearsSideBySide) {
                              "2010-11: 1 functioning school has no enrolment in the 2009 format, and so is not "
                              "counted above."}));
     EXPECT_THAT(lines, Not(Contains(StartsWith("2009-10:")))) << "a year without schools leaves none out";
+    EXPECT_THAT(lines, Not(Contains(StartsWith("Neither"))));
+
+    run("DELETE FROM Tavo2k_Enrolment09");
+    EXPECT_THAT(
+        text_lines(retrieve("dw_drc2010", {year, "2009-10"})->page(0)),
+        ElementsAre("DISTRICT REPORT CARD", "District :|Academic Year :|2010-11",
+                    "Neither 2010-11 nor 2009-10 has a functioning school with enrolment in the 2009 format, so "
+                    "the card has no figures."));
 }
 
 TEST_P(Definitions, CodeListsOfferOnlyTheVisibleRows) {
