@@ -47,19 +47,20 @@ Figures by_category_and_sex() {
 }
 
 Key management(const std::string& column) {
-    auto key = looked_up(column, "Management", "SchMgt");
+    auto key = looked_up(column, "management", "Management", "SchMgt");
     key.width = 640;
     return key;
 }
 
 Key category(const std::string& column) {
-    auto key = looked_up(column, "School category", "SchCat");
+    auto key = looked_up(column, "category", "School category", "SchCat");
     key.width = 880;
     return key;
 }
 
-Key row(const std::string& heading, report::CodeTable codes, int width = 520) {
-    return {"seqid", heading, std::move(codes), {}, width};
+/// A row of `SeqId`, whose caption's column `name` says what the rows hold.
+Key row(const std::string& name, const std::string& heading, report::CodeTable codes, int width = 520) {
+    return {"seqid", heading, std::move(codes), {}, width, name};
 }
 
 report::CodeTable with(report::CodeTable codes, int code, const std::string& caption) {
@@ -77,22 +78,24 @@ void add_school_reports(Tables& tables) {
     add(1, "dw_schbymgt", "Schools by management", {management("seqid")});
     add(2, "dw_schbybuilding", "Schools by type of building",
         {mgt,
-         row("Building (a school may have several)",
+         row("building", "Building (a school may have several)",
              with(counting_from(1, {"Pucca", "Partly pucca", "Kuccha", "Tent", "No building"}), 9, "No response"))});
     add(3, "dw_schbycndclass", "Classrooms by condition",
-        {mgt, row("Condition",
+        {mgt, row("condition", "Condition",
                   with(counting_from(1, {"Good", "Needs minor repair", "Needs major repair"}), 5, "All classrooms"))},
         " AND SeqId <> 4");
     add(4, "dw_schbywdays", "Schools by number of working days",
-        {mgt, row("Working days", with(counting_from(1, working_days), 1, "Up to 125, or not given"))});
+        {mgt, row("working_days", "Working days", with(counting_from(1, working_days), 1, "Up to 125, or not given"))});
     add(5, "dw_schbyclrooms", "Schools by number of classrooms",
-        {mgt,
-         row("Classrooms", counting_from(1, {"None", "1", "2", "3", "4 to 6", "7 to 10", "11 to 15", "Above 15"}))});
+        {mgt, row("classrooms", "Classrooms",
+                  counting_from(1, {"None", "1", "2", "3", "4 to 6", "7 to 10", "11 to 15", "Above 15"}))});
     add(6, "dw_schbytchrs", "Schools by number of teachers",
-        {mgt, row("Teachers", with(with(counting_from(2, runtime::names("{1..10}")), 1, "None"), 12, "Above 10"))});
+        {mgt, row("teachers", "Teachers",
+                  with(with(counting_from(2, runtime::names("{1..10}")), 1, "None"), 12, "Above 10"))});
     add(7, "dw_schbysizemgt", "Schools by enrolment in classes 1 to 8",
-        {mgt, row("Pupils", counting_from(1, {"None", "1 to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220",
-                                              "221 to 300", "Above 300"}))},
+        {mgt, row("pupils", "Pupils",
+                  counting_from(1, {"None", "1 to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220",
+                                    "221 to 300", "Above 300"}))},
         "", std::string(without_enrolment) + " " + standard_codes_only);
 }
 
@@ -105,7 +108,7 @@ void add_facilities_and_indicators(Tables& tables) {
         {"dw_schbyequip",
          {.title = "Schools with each facility",
           .source = "Tavo2kR_SchByEquip",
-          .keys = {management("mgt"), row("Facility", facilities)},
+          .keys = {management("mgt"), row("facility", "Facility", facilities)},
           .figures = by_category(),
           .note = std::string("* With the schools that answered \"no response\". ") + standard_codes_only}});
     tables.push_back(
@@ -139,22 +142,25 @@ void add_teacher_reports(Tables& tables) {
         key.caption = fmt::format("CASE t.seqid WHEN {} THEN {} ELSE {} END", seqid, caption, key.caption);
         return key;
     };
-    profile(2, "dw_tchbycaste", "Teachers by caste", looked_up("seqid", "Caste", "TchCaste"));
+    profile(2, "dw_tchbycaste", "Teachers by caste", looked_up("seqid", "caste", "Caste", "TchCaste"));
     profile(1, "dw_tchbycaste_total", "Teachers by caste: totals");
     profile(3, "dw_tchbycategory", "Teachers by category",
-            looked_up("seqid", "Teacher category", "TchCat", "t.seqid - 9"));
-    profile(5, "dw_tchbyclasses", "Teachers by classes taught", looked_up("seqid", "Classes taught", "TchClsTaught"));
+            looked_up("seqid", "teacher_category", "Teacher category", "TchCat", "t.seqid - 9"));
+    profile(5, "dw_tchbyclasses", "Teachers by classes taught",
+            looked_up("seqid", "classes_taught", "Classes taught", "TchClsTaught"));
     profile(4, "dw_tchbyclasses_total", "Teachers by classes taught: totals");
     // The row of a code that also holds the unanswered takes the district's caption of that code.
     const auto with_unanswered = [](const char* lookup, int code) {
-        return looked_up("", "", lookup, std::to_string(code)).caption + " || ', or no response'";
+        return caption_in(lookup, std::to_string(code)) + " || ', or no response'";
     };
     profile(6, "dw_tchbyacadqual", "Teachers by academic qualification",
-            except(looked_up("seqid", "Qualification", "TchAQual", "t.seqid - 9"), 17, with_unanswered("TchAQual", 8)));
+            except(looked_up("seqid", "academic_qualification", "Qualification", "TchAQual", "t.seqid - 9"), 17,
+                   with_unanswered("TchAQual", 8)));
     add("dw_tchbyprofqual", "Teachers by professional qualification", "Tavo2kR_TchPProf", "TRUE",
-        except(except(looked_up("seqid", "Qualification", "TchPQual"), 5, with_unanswered("TchPQual", 5)), 0,
-               "'All qualifications'"));
-    profile(8, "dw_tchbyage", "Teachers by age", row("Age", with(counting_from(1, ages), 9, under_18)));
+        except(except(looked_up("seqid", "professional_qualification", "Qualification", "TchPQual"), 5,
+                      with_unanswered("TchPQual", 5)),
+               0, "'All qualifications'"));
+    profile(8, "dw_tchbyage", "Teachers by age", row("age", "Age", with(counting_from(1, ages), 9, under_18)));
     profile(7, "dw_tchbyage_total", "Teachers by age: totals");
 }
 
@@ -168,7 +174,7 @@ void add_age_group_reports(Tables& tables) {
                       {.title = "Teachers by age group and caste",
                        .source = "Tavo2kR_TchByAgeGrp",
                        .rows = "SeqId <= 7",
-                       .keys = {management("mgtid"), category("catid"), row("Age", age_rows)},
+                       .keys = {management("mgtid"), category("catid"), row("age", "Age", age_rows)},
                        .figures = by_caste,
                        .district = stored,
                        .note = standard_codes_only}});

@@ -1,6 +1,7 @@
 #include "host/layouts/table.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "host/layouts/house_style.h"
 
@@ -30,7 +31,7 @@ std::string caption_of(const Key& key) {
 }
 
 std::string shown_column(const Key& key) {
-    return key.caption.empty() ? key.column : key.column + "_desc";
+    return key.caption.empty() ? key.column : key.caption_column;
 }
 
 void add_column(Definition& definition, const std::string& heading, Object cell, int x, int width) {
@@ -115,17 +116,25 @@ CodeTable counting_from(int first, const Names& captions) {
     return codes;
 }
 
-Key looked_up(const std::string& column, const std::string& heading, const std::string& lookup,
-              const std::string& code) {
-    return {column,
-            heading,
-            {},
-            fmt::format("COALESCE((SELECT {0}_Desc FROM Tavo2k_{0} WHERE {0}_Id = {1}), 'Code ' || ({1}), 'Not given')",
-                        lookup, code.empty() ? "t." + column : code)};
+std::string caption_in(const std::string& lookup, const std::string& code) {
+    return fmt::format("COALESCE((SELECT {0}_Desc FROM Tavo2k_{0} WHERE {0}_Id = {1}), 'Code ' || ({1}), 'Not given')",
+                       lookup, code);
+}
+
+Key looked_up(const std::string& column, const std::string& caption_column, const std::string& heading,
+              const std::string& lookup, const std::string& code) {
+    return {.column = column,
+            .heading = heading,
+            .caption = caption_in(lookup, code.empty() ? "t." + column : code),
+            .caption_column = caption_column};
 }
 
 Definition result_report(ResultTable table) {
-    for (auto& key : table.keys) key.caption = caption_of(key);
+    for (auto& key : table.keys) {
+        key.caption = caption_of(key);
+        if (!key.caption.empty() && key.caption_column.empty())
+            throw std::logic_error(fmt::format("{}: the caption of {} has no column", table.title, key.column));
+    }
     auto definition = ruled_table(table.title, table.keys, table.figures);
     definition.query = query_of(table);
     definition.arguments = {{"TBlk"}};

@@ -8,7 +8,7 @@ namespace layouts {
 using runtime::Names;
 
 /// A column that says what a row is about. In a result report a coded key has its caption in a column of its own
-/// beside it, "<column>_desc", so that an export says as much as the page.
+/// beside it, so that an export says as much as the page.
 struct Key {
     std::string column;
     std::string heading;
@@ -16,6 +16,8 @@ struct Key {
     /// An expression for the caption, where the district's own tables hold that.
     std::string caption = {};
     int width = 760;
+    /// The name of the caption's column, which says what it holds: "teachers" beside `seqid`.
+    std::string caption_column = {};
 };
 
 struct Figure {
@@ -30,9 +32,12 @@ using Figures = std::vector<Figure>;
 Figures figures(std::string_view columns, const Names& headings);
 /// Captions for the codes that count up from `first`.
 report::CodeTable counting_from(int first, const Names& captions);
-/// A key captioned from the lookup table Tavo2k_<lookup>; `code` is the id to look up.
-Key looked_up(const std::string& column, const std::string& heading, const std::string& lookup,
-              const std::string& code = "");
+/// The district's caption of `code` in the lookup table Tavo2k_<lookup>: "Code" and the code where it has none, and
+/// "Not given" for a missing code.
+std::string caption_in(const std::string& lookup, const std::string& code);
+/// A key captioned from the lookup table Tavo2k_<lookup> in the column `caption_column`; `code` is the id to look up.
+Key looked_up(const std::string& column, const std::string& caption_column, const std::string& heading,
+              const std::string& lookup, const std::string& code = "");
 
 enum class Years { one, all };
 enum class DistrictRows { stored, summed };
