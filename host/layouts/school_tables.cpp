@@ -15,6 +15,9 @@ using enum DistrictRows;
 constexpr auto standard_codes_only =
     "Closed schools are counted; those of a state-defined management or category are not.";
 
+constexpr auto given_codes_only =
+    "Closed schools are counted; those without a management or category, or of a state-defined one, are not.";
+
 constexpr auto without_enrolment = "Schools without an enrolment row are left out.";
 
 constexpr auto standard_categories_only = "Closed schools are counted; those of a state-defined category are not.";
@@ -85,13 +88,16 @@ void add_school_reports(Tables& tables) {
                   with(counting_from(1, {"Good", "Needs minor repair", "Needs major repair"}), 5, "All classrooms"))},
         " AND SeqId <> 4");
     add(4, "dw_schbywdays", "Schools by number of working days",
-        {mgt, row("working_days", "Working days", with(counting_from(1, working_days), 1, "Up to 125, or not given"))});
+        {mgt, row("working_days", "Working days", with(counting_from(1, working_days), 1, "Up to 125, or not given"))},
+        "", given_codes_only);
     add(5, "dw_schbyclrooms", "Schools by number of classrooms",
         {mgt, row("classrooms", "Classrooms",
-                  counting_from(1, {"None", "1", "2", "3", "4 to 6", "7 to 10", "11 to 15", "Above 15"}))});
+                  counting_from(1, {"None", "1", "2", "3", "4 to 6", "7 to 10", "11 to 15", "Above 15"}))},
+        "", given_codes_only);
     add(6, "dw_schbytchrs", "Schools by number of teachers",
         {mgt, row("teachers", "Teachers",
-                  with(with(counting_from(2, runtime::names("{1..10}")), 1, "None"), 12, "Above 10"))});
+                  with(with(counting_from(2, runtime::names("{1..10}")), 1, "None"), 12, "Above 10"))},
+        "", given_codes_only);
     add(7, "dw_schbysizemgt", "Schools by enrolment in classes 1 to 8",
         {mgt, row("pupils", "Pupils",
                   counting_from(1, {"None", "1 to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220",

@@ -183,6 +183,9 @@ TEST_P(ResultReports, PagesSayWhatTheyLeaveOutAndWhatARowHolds) {
     const std::tuple<const char*, Lines, const char*> cases[] = {
         {"dw_schbyenr", {""}, "Schools without an enrolment row are left out."},
         {"dw_schbysizemgt", {year, ""}, "Schools without an enrolment row are left out."},
+        {"dw_schbywdays", {year, ""}, "those without a management or category, or of a state-defined one, are not."},
+        {"dw_schbyclrooms", {year, ""}, "those without a management or category"},
+        {"dw_schbytchrs", {year, ""}, "those without a management or category"},
         {"dw_enrbycat", {""}, "only once that year has been compiled"},
         {"dw_schbydays", {""}, "|Up to 125, or not given|"},
         {"dw_vil_villages", {year, ""}, "A block without a village in the village list for the year is left out."},
