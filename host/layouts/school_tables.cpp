@@ -207,8 +207,7 @@ void add_time_series(Tables& tables) {
     add("dw_schbycat", "schools by category", "Tavo2kR_SchByCat", {year}, by_category());
     add("dw_schnotinspected", "schools not inspected", "Tavo2kR_SchByCat", {year}, by_category("ninscat"));
     add("dw_enrbycat", "enrolment in classes 1 to 8", "Tavo2kR_EnrByCat", {year}, by_category(),
-        "A year's pupils stand under their school's category only once that year has been compiled; until then "
-        "they count as \"No response\". Those of a state-defined category are not counted.");
+        std::string(enrolment_by_category) + " Those of a state-defined category are not counted.");
     add("dw_schbyenr", "schools by enrolment", "Tavo2kR_SchByEnr", {year, category("schcat")},
         with_total(figures(
             "cat{0..6}", {"Up to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220", "221 to 300", "Above 300"})),

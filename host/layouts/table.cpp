@@ -78,6 +78,14 @@ Definition ruled_table(const std::string& title, const std::vector<Key>& keys, c
     return definition;
 }
 
+/// At the foot of each page, in two lines, so that a long note wraps rather than shrinks.
+void add_note(Definition& definition, const std::string& note) {
+    const int room = definition.paper.body_width() - 2 * left;
+    definition.footer.height += line;
+    definition.footer.add(
+        text(note, {left, 10, room - 420, 2 * line}, {.points = 7, .wraps = true, .colour = dark_grey}));
+}
+
 std::string query_of(const ResultTable& table) {
     const bool one_year = table.years == Years::one;
     const auto block = fmt::format("COALESCE({}, '00')", one_year ? "$2" : "$1");
@@ -146,10 +154,7 @@ Definition result_report(ResultTable table) {
         return Value(years == Years::one ? words + "      Academic year: " + row.argument("TYear").text() : words);
     };
     definition.header.add(computed(subject, {left, 130, room, 80}, {.points = 9}));
-    // Two lines, so that a long note wraps rather than shrinks.
-    definition.footer.height += line;
-    definition.footer.add(
-        text(table.note, {left, 10, room - 420, 2 * line}, {.points = 7, .wraps = true, .colour = dark_grey}));
+    add_note(definition, table.note);
     return definition;
 }
 
@@ -162,9 +167,11 @@ Names define_result_reports(const std::vector<std::pair<std::string, ResultTable
     return names;
 }
 
-Definition list_report(const std::string& title, const std::string& query, const std::vector<Key>& columns) {
+Definition list_report(const std::string& title, const std::string& query, const std::vector<Key>& columns,
+                       const std::string& note) {
     auto definition = ruled_table(title, columns, {});
     definition.query = query;
+    if (!note.empty()) add_note(definition, note);
     return definition;
 }
 

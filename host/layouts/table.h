@@ -59,7 +59,13 @@ report::Definition result_report(ResultTable table);
 /// Defines each table's report under its name, and returns the names.
 Names define_result_reports(const std::vector<std::pair<std::string, ResultTable>>& tables);
 
-/// A list over a query of its own, which takes no arguments.
-report::Definition list_report(const std::string& title, const std::string& query, const std::vector<Key>& columns);
+/// A list over a query of its own, which takes no arguments; `note` stands at the foot of each page.
+report::Definition list_report(const std::string& title, const std::string& query, const std::vector<Key>& columns,
+                               const std::string& note = "");
+
+/// What the enrolment by category holds of a year that has not been compiled.
+inline constexpr auto enrolment_by_category =
+    "Pupils stand under their school's category only once their year has been compiled; until then, under the "
+    "category that their enrolment rows carry, or under \"No response\" where they carry none.";
 
 }  // namespace layouts

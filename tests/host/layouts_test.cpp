@@ -179,6 +179,23 @@ TEST_P(ResultReports, ExportsGiveTheCaptionBesideEachCodeAndNameColumnsByWhatThe
                                    "Local body|None|0|0|0|0|0|0|0"));
 }
 
+TEST_P(ResultReports, TheStatusOfATimeSeriesSaysWhichYearHasNotBeenCompiled) {
+    add_blocks();
+    add("Master", "SchCode BlkCd ChkBit SchCat", {"'0100101', '01', 0, 1"});
+    run("INSERT INTO Tavo2k_Master (Ac_Year, SchCode, BlkCd, ChkBit, SchCat) VALUES ('2011-12', '0100101', '01', 0, "
+        "2)");
+    run("INSERT INTO Tavo2k_EnrCentXam (Ac_Year, SchCode, SchCat, C1GB) VALUES ('2011-12', '0100101', 1, 7)");
+    ASSERT_EQ(admin({"compile", source, "school", year}).exit_code, 0);
+
+    // The category entered with the enrolment stands until the year is compiled.
+    EXPECT_THAT(text_lines(retrieve("dw_enrbycat", {""})->page(0)),
+                IsSupersetOf(Matchers{"2011-12|7|0|0|0|0|0|7", HasSubstr("only once their year has been compiled")}));
+    EXPECT_THAT(
+        text_lines(retrieve("dw_status_time_series", {})->page(0)),
+        IsSupersetOf(Matchers{"2011-12|Available|Year not compiled|Available", "2010-11|Available|Available|Available",
+                              HasSubstr("Year not compiled: until it is, its pupils stand under the category")}));
+}
+
 TEST_P(ResultReports, PagesSayWhatTheyLeaveOutAndWhatARowHolds) {
     const std::tuple<const char*, Lines, const char*> cases[] = {
         {"dw_schbyenr", {""}, "Schools without an enrolment row are left out."},
@@ -186,7 +203,7 @@ TEST_P(ResultReports, PagesSayWhatTheyLeaveOutAndWhatARowHolds) {
         {"dw_schbywdays", {year, ""}, "those without a management or category, or of a state-defined one, are not."},
         {"dw_schbyclrooms", {year, ""}, "those without a management or category"},
         {"dw_schbytchrs", {year, ""}, "those without a management or category"},
-        {"dw_enrbycat", {""}, "only once that year has been compiled"},
+        {"dw_enrbycat", {""}, "only once their year has been compiled"},
         {"dw_schbydays", {""}, "|Up to 125, or not given|"},
         {"dw_vil_villages", {year, ""}, "A block without a village in the village list for the year is left out."},
         {"dw_vil_population", {year, ""}, "A block without a village in the village list for the year is left out."},
