@@ -10,12 +10,12 @@ const Key year{"ac_year", "Academic year", {}, {}, 400};
 
 report::Definition run_records() {
     return list_report(
-        "Compilation status",
-        "SELECT Ac_Year, Process_Id, Process_Date, Data_Modified FROM Tavo2k_Process ORDER BY Ac_Year DESC, Process_Id",
+        "Compilation status", "SELECT Ac_Year, Process_Id, Process_Date, Data_Modified FROM Tavo2k_Process",
+        "t.Ac_Year DESC, t.Process_Id",
         {year,
-         {"process_id", "Compilation", counting_from(1, {"School data", "Village data"})},
+         {"process_id", "Compilation", counting_from(1, {"School data", "Village data"}), {}, 760, "compilation"},
          {"process_date", "Last complete run"},
-         {"data_modified", "Marked as changed since", counting_from(0, {"No", "Yes"})}});
+         {"data_modified", "Marked as changed since", counting_from(0, {"No", "Yes"}), {}, 760, "changed_since"}});
 }
 
 struct Results {
@@ -42,11 +42,11 @@ report::Definition years_with_results(const char* title, const char* input, cons
                            heading,
                            counting_from(0, {"No results", "Available", "Year not compiled"}),
                            {},
-                           490});
+                           490,
+                           runtime::lower(table) + "_status"});
     }
-    return list_report(title,
-                       fmt::format("{}\nFROM (SELECT DISTINCT Ac_Year FROM {}) y ORDER BY Ac_Year DESC", query, input),
-                       columns, note);
+    return list_report(title, fmt::format("{}\nFROM (SELECT DISTINCT Ac_Year FROM {}) y", query, input),
+                       "t.Ac_Year DESC", columns, note);
 }
 
 }  // namespace

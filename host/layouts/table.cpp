@@ -167,10 +167,16 @@ Names define_result_reports(const std::vector<std::pair<std::string, ResultTable
     return names;
 }
 
-Definition list_report(const std::string& title, const std::string& query, const std::vector<Key>& columns,
-                       const std::string& note) {
+Definition list_report(const std::string& title, const std::string& rows, const std::string& order,
+                       std::vector<Key> columns, const std::string& note) {
+    Names selected;
+    for (auto& key : columns) {
+        selected.push_back("t." + key.column);
+        key.caption = caption_of(key);
+        if (!key.caption.empty()) selected.push_back(key.caption + " AS " + shown_column(key));
+    }
     auto definition = ruled_table(title, columns, {});
-    definition.query = query;
+    definition.query = fmt::format("SELECT {}\nFROM ({}) t\nORDER BY {}", runtime::join(selected, ", "), rows, order);
     if (!note.empty()) add_note(definition, note);
     return definition;
 }

@@ -59,9 +59,10 @@ report::Definition result_report(ResultTable table);
 /// Defines each table's report under its name, and returns the names.
 Names define_result_reports(const std::vector<std::pair<std::string, ResultTable>>& tables);
 
-/// A list over a query of its own, which takes no arguments; `note` stands at the foot of each page.
-report::Definition list_report(const std::string& title, const std::string& query, const std::vector<Key>& columns,
-                               const std::string& note = "");
+/// A list of the `rows` that a query of its own selects, in the `order` of their columns, which takes no arguments.
+/// As in a result report, a coded column has its caption beside it. `note` stands at the foot of each page.
+report::Definition list_report(const std::string& title, const std::string& rows, const std::string& order,
+                               std::vector<Key> columns, const std::string& note = "");
 
 /// What the enrolment by category holds of a year that has not been compiled.
 inline constexpr auto enrolment_by_category =

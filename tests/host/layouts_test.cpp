@@ -194,6 +194,29 @@ TEST_P(ResultReports, TheStatusOfATimeSeriesSaysWhichYearHasNotBeenCompiled) {
         text_lines(retrieve("dw_status_time_series", {})->page(0)),
         IsSupersetOf(Matchers{"2011-12|Available|Year not compiled|Available", "2010-11|Available|Available|Available",
                               HasSubstr("Year not compiled: until it is, its pupils stand under the category")}));
+
+    // The exports of the status lists give the captions too, in the order of the page.
+    for (const auto& [name, expected] :
+         {std::pair{"dw_status_time_series",
+                    Lines{"ac_year,schbycat,schbycat_status,enrbycat,enrbycat_status,schbyenr,schbyenr_status",
+                          "2011-12,1,Available,2,Year not compiled,1,Available",
+                          "2010-11,1,Available,1,Available,1,Available"}},
+          {"dw_status_single_year",
+           Lines{"ac_year,repbymgtcat,repbymgtcat_status,schbyequip,schbyequip_status,"
+                 "selindicator,selindicator_status,tchprof,tchprof_status,tchpprof,"
+                 "tchpprof_status,tchbyagegrp,tchbyagegrp_status",
+                 "2011-12,0,No results,0,No results,0,No results,0,No results,0,No results,0,No "
+                 "results",
+                 "2010-11,1,Available,1,Available,1,Available,1,Available,1,Available,1,"
+                 "Available"}},
+          {"dw_status_runs", Lines{"ac_year,process_id,compilation,process_date,data_modified,changed_since"}}}) {
+        report::save(*retrieve(name, {}), file("s.csv"), report::FileType::csv);
+        auto lines = runtime::split(contents_of(file("s.csv")), '\n');
+        for (auto& line : lines)
+            if (line.ends_with('\r')) line.pop_back();
+        lines.front().erase(0, lines.front().find("ac_year"));
+        EXPECT_THAT(lines, IsSupersetOf(expected)) << name;
+    }
 }
 
 TEST_P(ResultReports, PagesSayWhatTheyLeaveOutAndWhatARowHolds) {
