@@ -1,6 +1,7 @@
 #include "host/layouts/table.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "host/layouts/house_style.h"
 
@@ -14,8 +15,23 @@ constexpr int table_top = 250;
 constexpr int heading_height = 180;
 constexpr int narrowest_figure = 250;
 
+std::string quoted(const std::string& text) {
+    std::string sql = "'";
+    for (const char c : text) sql.append(c == '\'' ? 2 : 1, c);
+    return sql + "'";
+}
+
+/// The caption beside the code, so that an export says as much as the page.
+std::string caption_of(const Key& key) {
+    if (!key.caption.empty() || key.codes.empty()) return key.caption;
+    auto caption = fmt::format("CASE WHEN t.{} IS NULL THEN 'Not given'", key.column);
+    for (const auto& [code, text] : key.codes)
+        caption += fmt::format(" WHEN t.{} = {} THEN {}", key.column, code, quoted(text));
+    return caption + fmt::format(" ELSE 'Code ' || t.{} END", key.column);
+}
+
 std::string shown_column(const Key& key) {
-    return key.caption.empty() ? key.column : key.column + "_desc";
+    return key.caption.empty() ? key.column : key.caption_column;
 }
 
 void add_column(Definition& definition, const std::string& heading, Object cell, int x, int width) {
@@ -43,9 +59,12 @@ Definition ruled_table(const std::string& title, const std::vector<Key>& keys, c
     definition.header.add(text(title, {left, 0, room, 110}, {.points = 13, .bold = true, .colour = navy}));
     definition.header.add(text("", {left, table_top, right - left, heading_height}, {.background = pale_blue}));
     int x = left;
-    for (const auto& key : keys)
-        add_column(definition, key.heading, field(shown_column(key), {}).coded(key.codes),
-                   std::exchange(x, x + key.width), key.width);
+    for (const auto& key : keys) {
+        // A coded key shows its caption, but sorts and filters by its code.
+        auto cell = key.codes.empty() ? field(shown_column(key), {})
+                                      : computed(column(shown_column(key)), {}).named(key.column).coded(key.codes);
+        add_column(definition, key.heading, std::move(cell), std::exchange(x, x + key.width), key.width);
+    }
     for (const auto& figure : figures)
         add_column(definition, figure.heading,
                    field(figure.column, {}, {.align = Align::right}).formatted(Format::thousands),
@@ -57,6 +76,14 @@ Definition ruled_table(const std::string& title, const std::vector<Key>& keys, c
     definition.details.front().add(rule_across(line, left, right));
     definition.footer.add(page_number("Page", {left + room - 400, 10, 400, line}));
     return definition;
+}
+
+/// At the foot of each page, in two lines, so that a long note wraps rather than shrinks.
+void add_note(Definition& definition, const std::string& note) {
+    const int room = definition.paper.body_width() - 2 * left;
+    definition.footer.height += line;
+    definition.footer.add(
+        text(note, {left, 10, room - 420, 2 * line}, {.points = 7, .wraps = true, .colour = dark_grey}));
 }
 
 std::string query_of(const ResultTable& table) {
@@ -97,16 +124,25 @@ CodeTable counting_from(int first, const Names& captions) {
     return codes;
 }
 
-Key looked_up(const std::string& column, const std::string& heading, const std::string& lookup,
-              const std::string& code) {
-    return {column,
-            heading,
-            {},
-            fmt::format("COALESCE((SELECT {0}_Desc FROM Tavo2k_{0} WHERE {0}_Id = {1}), 'Code ' || ({1}))", lookup,
-                        code.empty() ? "t." + column : code)};
+std::string caption_in(const std::string& lookup, const std::string& code) {
+    return fmt::format("COALESCE((SELECT {0}_Desc FROM Tavo2k_{0} WHERE {0}_Id = {1}), 'Code ' || ({1}), 'Not given')",
+                       lookup, code);
 }
 
-Definition result_report(const ResultTable& table) {
+Key looked_up(const std::string& column, const std::string& caption_column, const std::string& heading,
+              const std::string& lookup, const std::string& code) {
+    return {.column = column,
+            .heading = heading,
+            .caption = caption_in(lookup, code.empty() ? "t." + column : code),
+            .caption_column = caption_column};
+}
+
+Definition result_report(ResultTable table) {
+    for (auto& key : table.keys) {
+        key.caption = caption_of(key);
+        if (!key.caption.empty() && key.caption_column.empty())
+            throw std::logic_error(fmt::format("{}: the caption of {} has no column", table.title, key.column));
+    }
     auto definition = ruled_table(table.title, table.keys, table.figures);
     definition.query = query_of(table);
     definition.arguments = {{"TBlk"}};
@@ -118,7 +154,7 @@ Definition result_report(const ResultTable& table) {
         return Value(years == Years::one ? words + "      Academic year: " + row.argument("TYear").text() : words);
     };
     definition.header.add(computed(subject, {left, 130, room, 80}, {.points = 9}));
-    definition.footer.add(text(table.note, {left, 10, room - 420, line}, {.points = 7, .colour = dark_grey}));
+    add_note(definition, table.note);
     return definition;
 }
 
@@ -131,9 +167,17 @@ Names define_result_reports(const std::vector<std::pair<std::string, ResultTable
     return names;
 }
 
-Definition list_report(const std::string& title, const std::string& query, const std::vector<Key>& columns) {
+Definition list_report(const std::string& title, const std::string& rows, const std::string& order,
+                       std::vector<Key> columns, const std::string& note) {
+    Names selected;
+    for (auto& key : columns) {
+        selected.push_back("t." + key.column);
+        key.caption = caption_of(key);
+        if (!key.caption.empty()) selected.push_back(key.caption + " AS " + shown_column(key));
+    }
     auto definition = ruled_table(title, columns, {});
-    definition.query = query;
+    definition.query = fmt::format("SELECT {}\nFROM ({}) t\nORDER BY {}", runtime::join(selected, ", "), rows, order);
+    if (!note.empty()) add_note(definition, note);
     return definition;
 }
 

@@ -1,3 +1,6 @@
+#include <fstream>
+
+#include "platform/report/files.h"
 #include "tests/support/database_test.h"
 
 namespace {
@@ -96,6 +99,144 @@ TEST_P(ResultReports, ShowCaptionsForABlockOrTheDistrict) {
     };
     for (const auto& [name, arguments, line] : cases)
         EXPECT_THAT(text_lines(retrieve(name, arguments)->page(0)), Contains(line)) << name;
+}
+
+TEST_P(ResultReports, ExportsGiveTheCaptionBesideEachCodeAndNameColumnsByWhatTheyHold) {
+    add_blocks();
+    run("UPDATE Tavo2k_TchPQual SET TchPQual_Desc = 'Untrained' WHERE TchPQual_Id = 5");
+    run("INSERT INTO Tavo2k_TchAQual VALUES (8, 'Literate', NULL)");
+    run("INSERT INTO Tavo2k_Cluster VALUES ('0101', 'Haripur')");
+    add("Master", "SchCode BlkCd ChkBit SchMgt SchCat", {"'0100101', '01', 0, 3, 1"});
+    add("Teacher", "SchCode SlNo Sex Category QualProf QualAcad Dob",
+        {"'0100101', 1, 1, 4, 5, 8, '1980-01-01'", "'0100101', 2, 2, 4, 9, 3, '1980-01-01'"});
+    add("Vilmaster", "VilCode Cl_Code", {"'01001', '0101'", "'01002', '0199'", "'01003', NULL"});
+    add("Vilnfe", "VilCode Nature Mgt_Type Enrol_B Enrol_G Tot_TchM Tot_TchF",
+        {"'01001', 7, 1, 5, 0, 1, 0", "'01002', NULL, 2, 6, 1, 0, 1", "'01003', 1, 9, 7, 2, 1, 1"});
+    for (const auto* level : {"school", "village"}) ASSERT_EQ(admin({"compile", source, level, year}).exit_code, 0);
+
+    // Each line as the file holds it, without the district, the block's code and its name.
+    const auto exported = [&](const char* name, const Lines& arguments) {
+        report::save(*retrieve(name, arguments), file("x.csv"), report::FileType::csv);
+        std::ifstream in(file("x.csv"));
+        Lines lines;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line.substr(line.find(',', line.find(',', line.find(',') + 1) + 1) + 1));
+        }
+        return lines;
+    };
+    const std::tuple<const char*, Lines, Matchers> cases[] = {
+        {"dw_schbytchrs",
+         {year, "01"},
+         {StartsWith("ac_year,mgtid,management,seqid,teachers,cat1,"), "2010-11,3,Local body,1,None,0,0,0,0,0,0,0",
+          "2010-11,3,Local body,3,2,1,0,0,0,0,0,1", "2010-11,3,Local body,12,Above 10,0,0,0,0,0,0,0"}},
+        {"dw_schbybuilding", {year, "01"}, {"2010-11,3,Local body,9,No response,0,0,0,0,0,0,0"}},
+        {"dw_schbyequip",
+         {year, "01"},
+         {StartsWith("ac_year,mgt,management,seqid,facility,cat1,"),
+          "2010-11,3,Local body,11,Girls' toilet,0,0,0,0,0,0,0"}},
+        {"dw_schbymgt",
+         {year, "01"},
+         {StartsWith("ac_year,seqid,management,cat1,"), StartsWith("2010-11,3,Local body,")}},
+        {"dw_tchbyagegrp", {year, "01"}, {StartsWith("ac_year,mgtid,management,catid,category,seqid,age,tot_m,")}},
+        {"dw_tchbyprofqual",
+         {year, ""},
+         {StartsWith("ac_year,mgt,management,seqid,professional_qualification,cat1m,"),
+          "2010-11,0,All managements,5,\"Untrained, or no response\",1,1,0,0,0,0,0,0,0,0,0,0,0,2"}},
+        {"dw_tchbyacadqual",
+         {year, ""},
+         {StartsWith("ac_year,mgt,management,seqid,academic_qualification,"),
+          "2010-11,0,All managements,17,\"Literate, or no response\",1,0,0,0,0,0,0,0,0,0,0,0,0,1"}},
+        {"dw_vil_nfe",
+         {year, ""},
+         {"ac_year,nature,nature_name,govt,voltry,nresp,enrol_b,enrol_g,tot_tchm,tot_tchf",
+          "2010-11,1,Non-formal education,0,0,1,7,2,1,1", "2010-11,7,Code 7,1,0,0,5,0,1,0",
+          "2010-11,,Not given,0,1,0,6,1,0,1"}},
+        {"dw_vil_nfebyblk",
+         {year, ""},
+         {"ac_year,cl_code,cluster,nature,nature_name,govt,voltry,nresp,enrol_b,enrol_g,tot_tchm,tot_tchf",
+          "2010-11,0101,Haripur,7,Code 7,1,0,0,5,0,1,0",
+          "2010-11,0199,\"Code 0199, not listed\",,Not given,0,1,0,6,1,0,1",
+          "2010-11,,Not given,1,Non-formal education,0,0,1,7,2,1,1"}},
+        {"dw_vil_centres", {year, ""}, {"ac_year,nature,nature_name,centres,boys,girls,teachers_men,teachers_women"}},
+        {"dw_vil_population",
+         {year, ""},
+         {"ac_year,social_group_code,social_group,boys_6_10,girls_6_10,boys_11_13,girls_11_13"}},
+        {"dw_vil_outofschool",
+         {year, ""},
+         {"ac_year,out_of_school_code,out_of_school,boys_6_11,girls_6_11,boys_12_14,girls_12_14"}},
+    };
+    for (const auto& [name, arguments, lines] : cases)
+        EXPECT_THAT(exported(name, arguments), IsSupersetOf(lines)) << name;
+
+    // The page goes by the code, as the user sees it by its caption.
+    const auto teachers = retrieve("dw_schbytchrs", {year, "01"});
+    teachers->set_filter(report::Filter{"seqid", report::Filter::Comparison::at_most, "2"});
+    teachers->set_sort({{"mgtid"}, {"seqid", true}});
+    auto lines = text_lines(teachers->page(0));
+    std::erase_if(lines, [](const auto& line) { return !line.starts_with("Local body|"); });
+    EXPECT_THAT(lines, ElementsAre("Local body|2|1|0|0|0|0|0|1", "Local body|1|0|0|0|0|0|0|0",
+                                   "Local body|None|0|0|0|0|0|0|0"));
+}
+
+TEST_P(ResultReports, TheStatusOfATimeSeriesSaysWhichYearHasNotBeenCompiled) {
+    add_blocks();
+    add("Master", "SchCode BlkCd ChkBit SchCat", {"'0100101', '01', 0, 1"});
+    run("INSERT INTO Tavo2k_Master (Ac_Year, SchCode, BlkCd, ChkBit, SchCat) VALUES ('2011-12', '0100101', '01', 0, "
+        "2)");
+    run("INSERT INTO Tavo2k_EnrCentXam (Ac_Year, SchCode, SchCat, C1GB) VALUES ('2011-12', '0100101', 1, 7)");
+    ASSERT_EQ(admin({"compile", source, "school", year}).exit_code, 0);
+
+    // The category entered with the enrolment stands until the year is compiled.
+    EXPECT_THAT(text_lines(retrieve("dw_enrbycat", {""})->page(0)),
+                IsSupersetOf(Matchers{"2011-12|7|0|0|0|0|0|7", HasSubstr("only once their year has been compiled")}));
+    EXPECT_THAT(
+        text_lines(retrieve("dw_status_time_series", {})->page(0)),
+        IsSupersetOf(Matchers{"2011-12|Available|Year not compiled|Available", "2010-11|Available|Available|Available",
+                              HasSubstr("Year not compiled: until it is, its pupils stand under the category")}));
+
+    // The exports of the status lists give the captions too, in the order of the page.
+    for (const auto& [name, expected] :
+         {std::pair{"dw_status_time_series",
+                    Lines{"ac_year,schbycat,schbycat_status,enrbycat,enrbycat_status,schbyenr,schbyenr_status",
+                          "2011-12,1,Available,2,Year not compiled,1,Available",
+                          "2010-11,1,Available,1,Available,1,Available"}},
+          {"dw_status_single_year",
+           Lines{"ac_year,repbymgtcat,repbymgtcat_status,schbyequip,schbyequip_status,"
+                 "selindicator,selindicator_status,tchprof,tchprof_status,tchpprof,"
+                 "tchpprof_status,tchbyagegrp,tchbyagegrp_status",
+                 "2011-12,0,No results,0,No results,0,No results,0,No results,0,No results,0,No "
+                 "results",
+                 "2010-11,1,Available,1,Available,1,Available,1,Available,1,Available,1,"
+                 "Available"}},
+          {"dw_status_runs", Lines{"ac_year,process_id,compilation,process_date,data_modified,changed_since"}}}) {
+        report::save(*retrieve(name, {}), file("s.csv"), report::FileType::csv);
+        auto lines = runtime::split(contents_of(file("s.csv")), '\n');
+        for (auto& line : lines)
+            if (line.ends_with('\r')) line.pop_back();
+        lines.front().erase(0, lines.front().find("ac_year"));
+        EXPECT_THAT(lines, IsSupersetOf(expected)) << name;
+    }
+}
+
+TEST_P(ResultReports, PagesSayWhatTheyLeaveOutAndWhatARowHolds) {
+    const std::tuple<const char*, Lines, const char*> cases[] = {
+        {"dw_schbyenr", {""}, "Schools without an enrolment row are left out."},
+        {"dw_schbysizemgt", {year, ""}, "Schools without an enrolment row are left out."},
+        {"dw_schbywdays", {year, ""}, "those without a management or category, or of a state-defined one, are not."},
+        {"dw_schbyclrooms", {year, ""}, "those without a management or category"},
+        {"dw_schbytchrs", {year, ""}, "those without a management or category"},
+        {"dw_enrbycat", {""}, "only once their year has been compiled"},
+        {"dw_schbydays", {""}, "|Up to 125, or not given|"},
+        {"dw_vil_villages", {year, ""}, "A block without a village in the village list for the year is left out."},
+        {"dw_vil_population", {year, ""}, "A block without a village in the village list for the year is left out."},
+        {"dw_vil_nfe", {year, ""}, "Only centres of government or voluntary management"},
+        {"dw_vil_centres", {year, ""}, "Centres of any other nature, or none, are not counted."},
+        {"dw_vil_nfebyblk", {year, ""}, "and whose village is in the village list for the year, are counted."},
+        {"dw_vil_ppfbyblk", {year, ""}, "Only facilities whose village is in the village list for the year"},
+    };
+    for (const auto& [name, arguments, words] : cases)
+        EXPECT_THAT(text_lines(retrieve(name, arguments)->page(0)), Contains(HasSubstr(words))) << name;
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ TEST_P(ReportWindows, SortedAndFilteredRowsAreExportedSavedAndReloaded) {
         with_file(file(name), [item = item] { choose("w_report", item); });
 
     EXPECT_THAT(runtime::split(contents_of(file("rows.csv")), '\n'),
-                ElementsAre(HasSubstr("seqid,seqid_desc,cat1"), HasSubstr(",9,No response,90,"),
+                ElementsAre(HasSubstr("seqid,management,cat1"), HasSubstr(",9,No response,90,"),
                             HasSubstr(",6,Others,60,"), ""));
     EXPECT_THAT(contents_of(file("rows 1.2.xlsx")), StartsWith("PK"));
     EXPECT_THAT(text_of_pdf(file("rows.pdf")), HasSubstr("Only the rows where Primary only >= 60"));

@@ -14,7 +14,7 @@ Band band(const char* name, int height) {
     return {height, {text(name, {})}, name};
 }
 
-TEST(Pagination, BreaksBetweenBandsAndNeverAfterAGroupHeader) {
+TEST(Pagination, RepeatsTheGroupHeaderAndKeepsTheTotalsWithTheLastRow) {
     // Ten bands fit between the header and the footer.
     const int tenth = (body - 212) / 10;
     const Definition definition{.header = band("", 112),
@@ -26,10 +26,11 @@ TEST(Pagination, BreaksBetweenBandsAndNeverAfterAGroupHeader) {
     const std::pair<std::vector<int>, Lines> cases[] = {
         {{}, {""}},
         {{7}, {"GdddddddtS"}},
-        {{8}, {"Gddddddddt", "S"}},
-        {{6, 1}, {"GddddddtGd", "tS"}},
+        {{8}, {"Gddddddd", "GdtS"}},
+        {{6, 1}, {"Gddddddt", "GdtS"}},
         {{7, 1}, {"Gdddddddt", "GdtS"}},
-        {{20}, {"Gddddddddd", "dddddddddd", "dtS"}},
+        {{9, 3}, {"Gdddddddd", "GdtGdddtS"}},
+        {{20}, {"Gddddddddd", "Gddddddddd", "GddtS"}},
     };
     for (const auto& [groups, expected] : cases) {
         Lines pages;
