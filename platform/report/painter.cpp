@@ -1,15 +1,50 @@
 #include "platform/report/painter.h"
 
+#include <QTextLayout>
+#include <algorithm>
+
 namespace report {
 namespace {
 
 constexpr int dots_per_point = Painter::dots_per_inch / 72;
-constexpr int smallest_size = dots_per_point;
+/// Smaller than this, print cannot be read.
+constexpr int smallest_size = 6 * dots_per_point;
 constexpr double rule_width = 2;
 constexpr std::size_t most_lines_kept = 20'000;
 
 void use_font(QPainter& painter, const QFont& font) {
     if (painter.font() != font) painter.setFont(font);
+}
+
+/// A number, which is either shown whole or misleads.
+bool is_figure(const QString& text) {
+    bool digits = false;
+    for (const auto letter : text) {
+        if (letter.isDigit())
+            digits = true;
+        else if (!QStringLiteral(",.-+% ").contains(letter))
+            return false;
+    }
+    return digits;
+}
+
+/// Breaks the text between words where it can, else anywhere, into lines no wider than `width`.
+QStringList broken(const QString& text, const QFont& font, double width) {
+    QStringList lines;
+    for (const auto& paragraph : text.split('\n')) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (auto line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.push_back(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty()) lines.push_back({});
+    }
+    return lines;
 }
 
 }  // namespace
@@ -52,10 +87,7 @@ void Painter::paint(QPainter& painter, const Page& page) {
         if (mark.text.empty()) continue;
 
         if (painter.pen().color() != rgb(style.colour)) painter.setPen(rgb(style.colour));
-        if (style.wraps || mark.text.find_first_of("\r\n") != std::string::npos)
-            paint_paragraph(painter, mark);
-        else
-            paint_line(painter, mark);
+        paint_lines(painter, mark, set(mark));
     }
     painter.setPen(QPen(Qt::black, rule_width));
     painter.drawLines(rules);
@@ -80,35 +112,69 @@ const Painter::Line& Painter::measured(Face& face, const std::string& text) {
     return entry->second;
 }
 
-void Painter::paint_line(QPainter& painter, const Mark& mark) {
+Painter::Setting Painter::set(const Mark& mark) {
     const auto& style = mark.shape.style;
-    const auto box = dots(mark.shape.at);
-    int size = style.points * dots_per_point;
-    if (const double wanted = measured(face(size, style.bold), mark.text).width; wanted > box.width())
-        size = std::max(smallest_size, static_cast<int>(size * box.width() / wanted));
-
-    auto& chosen = face(size, style.bold);
-    const auto& line = measured(chosen, mark.text);
-    const double spare = box.width() - line.width;
-    const double indent = style.align == Align::left ? 0 : style.align == Align::centre ? spare / 2 : spare;
-    const double baseline = box.center().y() + (chosen.metrics.ascent() - chosen.metrics.descent()) / 2;
-    use_font(painter, chosen.font);
-    painter.drawText(QPointF(box.left() + indent, baseline), line.text);
+    if (!style.wraps && mark.text.find_first_of("\r\n") == std::string::npos) {
+        const double width = dots(mark.shape.at).width();
+        int size = style.points * dots_per_point;
+        if (const double wanted = measured(face(size, style.bold), mark.text).width; wanted > width)
+            size = std::max(smallest_size, static_cast<int>(size * width / wanted));
+        if (const auto& line = measured(face(size, style.bold), mark.text); line.width <= width + 0.5)
+            return {size, {line.text}};
+    }
+    return set_in_lines(mark);
 }
 
-void Painter::paint_paragraph(QPainter& painter, const Mark& mark) {
+/// A text that does not fit its box on one line, or that is to be broken.
+Painter::Setting Painter::set_in_lines(const Mark& mark) {
     const auto& style = mark.shape.style;
     const auto box = dots(mark.shape.at);
     const auto text = display_text(mark.text).replace('\r', '\n');
-    const int flags = (alignment(style.align) | Qt::AlignVCenter).toInt() | (style.wraps ? Qt::TextWordWrap : 0);
-    const auto fits = [&](int size) {
-        const auto needed = face(size, style.bold).metrics.boundingRect(box, flags, text);
-        return needed.width() <= box.width() && needed.height() <= box.height();
+    const auto fits = [&](const Face& face, const QStringList& lines) {
+        return lines.size() * face.metrics.lineSpacing() <= box.height() + 1 &&
+               std::ranges::all_of(lines, [&](const QString& line) {
+                   return face.metrics.horizontalAdvance(line) <= box.width() + 0.5;
+               });
     };
-    int size = style.points * dots_per_point;
-    while (size > smallest_size && !fits(size)) --size;
-    use_font(painter, face(size, style.bold).font);
-    painter.drawText(box, flags | Qt::TextDontClip, text);
+    for (int size = style.points * dots_per_point; size >= smallest_size; --size) {
+        const auto& face = this->face(size, style.bold);
+        if (auto lines = broken(text, face.font, box.width()); fits(face, lines)) return {size, std::move(lines)};
+    }
+
+    // Nothing else is left but to cut the text short, and a figure cut short would mislead.
+    const auto& face = this->face(smallest_size, style.bold);
+    if (is_figure(text)) return {smallest_size, {text}};
+    auto lines = broken(text, face.font, box.width());
+    const auto room = std::max<qsizetype>(1, static_cast<qsizetype>((box.height() + 1) / face.metrics.lineSpacing()));
+    if (lines.size() > room) {
+        const auto rest = QStringList(lines.begin() + room - 1, lines.end()).join(' ');
+        lines.resize(room);
+        lines.back() = rest;
+    }
+    for (auto& line : lines) line = face.metrics.elidedText(line, Qt::ElideRight, box.width());
+    return {smallest_size, std::move(lines)};
+}
+
+void Painter::paint_lines(QPainter& painter, const Mark& mark, const Setting& setting) {
+    const auto& style = mark.shape.style;
+    const auto box = dots(mark.shape.at);
+    auto& face = this->face(setting.size, style.bold);
+    const double spacing = face.metrics.lineSpacing();
+    const double height = (setting.lines.size() - 1) * spacing + face.metrics.ascent() + face.metrics.descent();
+    double baseline = box.center().y() - height / 2 + face.metrics.ascent();
+    const auto width = [&](const QString& line) {
+        // Most often the text is one line, and measured already.
+        if (setting.lines.size() == 1)
+            if (const auto& whole = measured(face, mark.text); whole.text == line) return whole.width;
+        return face.metrics.horizontalAdvance(line);
+    };
+    use_font(painter, face.font);
+    for (const auto& line : setting.lines) {
+        const double spare = box.width() - width(line);
+        const double indent = style.align == Align::left ? 0 : style.align == Align::centre ? spare / 2 : spare;
+        painter.drawText(QPointF(box.left() + indent, baseline), line);
+        baseline += spacing;
+    }
 }
 
 }  // namespace report

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QStringList>
 #include <map>
 #include <unordered_map>
 
@@ -18,7 +19,9 @@ QFont plain_font();
 /// Stored text as it is shown: read as UTF-8, with the lone byte 0xBE of the local-language code lists as "=".
 QString display_text(std::string_view stored);
 
-/// Draws pages, be it on the screen or into a PDF file. A text too long for its box is set smaller, never cut off.
+/// Draws pages, be it on the screen or into a PDF file. A text too long for its box is set smaller, down to 6
+/// points, and then broken into lines as the box has room for; only what still does not fit is cut off, with an
+/// ellipsis. A figure is never cut: it is printed whole, beyond its box if need be.
 class Painter {
 public:
     /// What the QPainter must be scaled to. It makes every size in points a whole number of dots.
@@ -27,6 +30,13 @@ public:
 
     /// The origin is the corner of the page's margins.
     void paint(QPainter& painter, const Page& page);
+
+    /// How a text is set in its box: its size in dots and its lines.
+    struct Setting {
+        int size;
+        QStringList lines;
+    };
+    Setting set(const Mark& mark);
 
 private:
     struct Line {
@@ -41,8 +51,8 @@ private:
 
     Face& face(int size, bool bold);
     static const Line& measured(Face& face, const std::string& text);
-    void paint_line(QPainter& painter, const Mark& mark);
-    void paint_paragraph(QPainter& painter, const Mark& mark);
+    Setting set_in_lines(const Mark& mark);
+    void paint_lines(QPainter& painter, const Mark& mark, const Setting& setting);
 
     std::map<std::pair<int, bool>, Face> faces_;
 };

@@ -91,9 +91,21 @@ public:
 
     int page_number() const override { return page_ + 1; }
     int page_count() const override { return report_.page_count(); }
+    int page_number_of_row() const override {
+        return static_cast<int>(std::ranges::count_if(report_.pages_.begin(), report_.pages_.begin() + page_ + 1,
+                                                      [&](const PageLayout& page) { return same_row(page); }));
+    }
+    int page_count_of_row() const override {
+        return static_cast<int>(
+            std::ranges::count_if(report_.pages_, [&](const auto& page) { return same_row(page); }));
+    }
     std::tm retrieved_at() const override { return report_.retrieved_at_; }
 
 private:
+    bool same_row(const PageLayout& page) const {
+        return page.front().first_row == report_.pages_.at(page_).front().first_row;
+    }
+
     const Report& report_;
     const Placement& placement_;
     int page_;
