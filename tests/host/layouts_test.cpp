@@ -1,3 +1,4 @@
+#include "platform/report/painter.h"
 #include "tests/support/database_test.h"
 
 namespace {
@@ -139,6 +140,26 @@ TEST_P(ResultReports, ShowCaptionsForABlockOrTheDistrict) {
     };
     for (const auto& [name, arguments, line] : cases)
         EXPECT_THAT(text_lines(retrieve(name, arguments)->page(0)), Contains(line)) << name;
+}
+
+TEST_P(ResultReports, ALongCaptionOfTheDistrictIsGivenRoomOnTablesAndCards) {
+    const std::string management(
+        "Government aided school run by a registered charitable trust of the distric");  // 75 characters
+    add_blocks();
+    run("UPDATE Tavo2k_SchMgt SET SchMgt_Desc = '" + management + "' WHERE SchMgt_Id = 3");
+    add("Master", "SchCode BlkCd ChkBit SchMgt SchCat", {"'0100101', '01', 0, 3, 1"});
+    ASSERT_EQ(admin({"compile", source, "school", year}).exit_code, 0);
+
+    report::Painter painter;
+    for (const auto& [name, arguments] :
+         {std::pair<std::string, Lines>{"dw_schbymgt", {year, ""}}, {"dw_rpt_schrepcrd_2009", {"0100101", year}}}) {
+        const auto page = retrieve(name, arguments)->page(0);
+        const auto mark = std::ranges::find(page, management, &report::Mark::text);
+        ASSERT_NE(mark, page.end()) << name;
+        const auto setting = painter.set(*mark);
+        EXPECT_GE(setting.size, 7 * report::Painter::dots_per_inch / 72) << name;
+        EXPECT_EQ(setting.lines.join(' ').toStdString(), management) << name;
+    }
 }
 
 }  // namespace
