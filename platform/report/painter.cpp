@@ -120,7 +120,7 @@ Painter::Setting Painter::set(const Mark& mark) {
         if (const double wanted = measured(face(size, style.bold), mark.text).width; wanted > width)
             size = std::max(smallest_size, static_cast<int>(size * width / wanted));
         if (const auto& line = measured(face(size, style.bold), mark.text); line.width <= width + 0.5)
-            return {size, {line.text}};
+            return {size, {line.text}, line.width};
     }
     return set_in_lines(mark);
 }
@@ -163,10 +163,7 @@ void Painter::paint_lines(QPainter& painter, const Mark& mark, const Setting& se
     const double height = (setting.lines.size() - 1) * spacing + face.metrics.ascent() + face.metrics.descent();
     double baseline = box.center().y() - height / 2 + face.metrics.ascent();
     const auto width = [&](const QString& line) {
-        // Most often the text is one line, and measured already.
-        if (setting.lines.size() == 1)
-            if (const auto& whole = measured(face, mark.text); whole.text == line) return whole.width;
-        return face.metrics.horizontalAdvance(line);
+        return setting.width >= 0 ? setting.width : face.metrics.horizontalAdvance(line);
     };
     use_font(painter, face.font);
     for (const auto& line : setting.lines) {

@@ -35,6 +35,7 @@ public:
     struct Setting {
         int size;
         QStringList lines;
+        double width = -1;  ///< of a single line, where it is known
     };
     Setting set(const Mark& mark);
 
