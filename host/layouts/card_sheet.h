@@ -78,17 +78,17 @@ public:
     }
 
     /// Texts that explain the answers rather than give them, set apart from them under a rule of their own.
-    void legend(const std::string& title, std::vector<std::pair<std::string, Object>> entries) {
+    void legend(const std::string& title, std::vector<std::pair<std::string, Object>> entries, int lines = 1) {
         constexpr Style small{.points = 7, .colour = dark_grey};
         band_.height += line / 3;
         band_.add(rule_across(band_.height, left, right));
         band_.add(text(title, inside(left, band_.height, right - left, line), {.points = 7, .bold = true}));
         band_.height += line;
         for (auto& [caption, entry] : entries) {
-            band_.add(text(caption, inside(left, band_.height, 600, line), small));
-            entry.shape = {false, inside(left + 600, band_.height, right - left - 600, line), small};
+            band_.add(text(caption, inside(left, band_.height, 600, lines * line), small));
+            entry.shape = {false, inside(left + 600, band_.height, right - left - 600, lines * line), small};
             band_.add(std::move(entry));
-            band_.height += line;
+            band_.height += lines * line;
         }
     }
 

@@ -242,7 +242,9 @@ private:
             list.reads_as = as_legend;
             lists.emplace_back(say(caption), std::move(list));
         }
-        sheet.legend(say("Codes that the state has added to these answers"), std::move(lists));
+        // Twelve classes leave room for only a line each.
+        sheet.legend(say("Codes that the state has added to these answers"), std::move(lists),
+                     highest_class(format_) > 8 ? 1 : 2);
     }
 
     /// Last on its page, where the places that are not in use leave no gap when they are hidden.
