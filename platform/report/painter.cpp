@@ -136,14 +136,15 @@ Painter::Setting Painter::set_in_lines(const Mark& mark) {
                    return face.metrics.horizontalAdvance(line) <= box.width() + 0.5;
                });
     };
+    // A figure broken over two lines, or cut short, would mislead.
+    if (is_figure(text)) return {smallest_size, {text}};
     for (int size = style.points * dots_per_point; size >= smallest_size; --size) {
         const auto& face = this->face(size, style.bold);
         if (auto lines = broken(text, face.font, box.width()); fits(face, lines)) return {size, std::move(lines)};
     }
 
-    // Nothing else is left but to cut the text short, and a figure cut short would mislead.
+    // Nothing else is left but to cut the text short.
     const auto& face = this->face(smallest_size, style.bold);
-    if (is_figure(text)) return {smallest_size, {text}};
     auto lines = broken(text, face.font, box.width());
     const auto room = std::max<qsizetype>(1, static_cast<qsizetype>((box.height() + 1) / face.metrics.lineSpacing()));
     if (lines.size() > room) {

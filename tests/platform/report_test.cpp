@@ -88,6 +88,7 @@ TEST(Painting, ALongTextIsBrokenOrCutButNeverSetBelowSixPointsAndAFigureIsNeverC
         // 93 points, where one line needs 135 at 6 points; two lines of 1.15 em fit 14.25 points at 6.25, not 6.5
         {"Teachers trained in the new mathematics course", {0, 0, 568, 76}, false, six + 1, 2, false},
         {"1,234,567,890", {0, 0, 150, 57}, false, six, 1, false},
+        {"1,234,567,890", {0, 0, 150, 152}, false, six, 1, false},
     };
     Painter painter;
     for (const auto& [text, at, bold, size, lines, cut] : cases) {
