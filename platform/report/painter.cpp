@@ -32,6 +32,7 @@ bool is_figure(const QString& text) {
 QStringList broken(const QString& text, const QFont& font, double width) {
     QStringList lines;
     for (const auto& paragraph : text.split('\n')) {
+        const auto before = lines.size();
         QTextLayout layout(paragraph, font);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -42,7 +43,7 @@ QStringList broken(const QString& text, const QFont& font, double width) {
             lines.push_back(paragraph.mid(line.textStart(), line.textLength()).trimmed());
         }
         layout.endLayout();
-        if (paragraph.isEmpty()) lines.push_back({});
+        if (lines.size() == before) lines.push_back({});  // an empty line keeps its place
     }
     return lines;
 }
