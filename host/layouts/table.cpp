@@ -14,6 +14,9 @@ constexpr int line = 66;
 constexpr int table_top = 250;
 constexpr int heading_height = 180;
 constexpr int narrowest_figure = 250;
+// A caption from the district's own tables may be 75 characters long: two lines of 7 points take it in this width.
+constexpr int narrowest_caption = 1000;
+constexpr int two_lines = 88;
 
 std::string quoted(const std::string& text) {
     std::string sql = "'";
@@ -34,23 +37,28 @@ std::string shown_column(const Key& key) {
     return key.caption.empty() ? key.column : key.caption_column;
 }
 
-void add_column(Definition& definition, const std::string& heading, Object cell, int x, int width) {
+void add_column(Definition& definition, const std::string& heading, Object cell, int x, int width, int row) {
     const Style style{.bold = true, .align = cell.shape.style.align, .wraps = true};
     definition.header.add(text(heading, inside(x, table_top + 4, width, heading_height - 8), style));
     definition.header.add(rule_down(x, table_top, table_top + heading_height));
     definition.headings.emplace_back(cell.name, heading);
-    cell.shape.at = inside(x, 0, width, line);
+    cell.shape.at = inside(x, 0, width, row);
     definition.details.front().add(std::move(cell));
-    definition.details.front().add(rule_down(x, 0, line));
+    definition.details.front().add(rule_down(x, 0, row));
 }
 
-Definition ruled_table(const std::string& title, const std::vector<Key>& keys, const Figures& figures) {
+Definition ruled_table(const std::string& title, std::vector<Key> keys, const Figures& figures) {
+    const bool looked_up = std::ranges::any_of(keys, [](const Key& key) { return !key.caption.empty(); });
+    const int row = looked_up ? two_lines : line;
     int key_width = 0;
-    for (const auto& key : keys) key_width += key.width;
+    for (auto& key : keys) {
+        if (!key.caption.empty()) key.width = std::max(key.width, narrowest_caption);
+        key_width += key.width;
+    }
     const int count = static_cast<int>(figures.size());
 
     Definition definition{
-        .title = title, .header = {table_top + heading_height}, .details = {{line}}, .footer = {line + 10}};
+        .title = title, .header = {table_top + heading_height}, .details = {{row}}, .footer = {line + 10}};
     definition.paper.landscape = key_width + count * narrowest_figure > Paper().body_width() - 2 * left;
     const int room = definition.paper.body_width() - 2 * left;
     const int figure_width = count > 0 ? std::min((room - key_width) / count, 700) : 0;
@@ -63,17 +71,17 @@ Definition ruled_table(const std::string& title, const std::vector<Key>& keys, c
         // A coded key shows its caption, but sorts and filters by its code.
         auto cell = key.codes.empty() ? field(shown_column(key), {})
                                       : computed(column(shown_column(key)), {}).named(key.column).coded(key.codes);
-        add_column(definition, key.heading, std::move(cell), std::exchange(x, x + key.width), key.width);
+        add_column(definition, key.heading, std::move(cell), std::exchange(x, x + key.width), key.width, row);
     }
     for (const auto& figure : figures)
         add_column(definition, figure.heading,
                    field(figure.column, {}, {.align = Align::right}).formatted(Format::thousands),
-                   std::exchange(x, x + figure_width), figure_width);
+                   std::exchange(x, x + figure_width), figure_width, row);
 
     definition.header.add(rule_down(right, table_top, table_top + heading_height));
     for (const int y : {table_top, table_top + heading_height}) definition.header.add(rule_across(y, left, right));
-    definition.details.front().add(rule_down(right, 0, line));
-    definition.details.front().add(rule_across(line, left, right));
+    definition.details.front().add(rule_down(right, 0, row));
+    definition.details.front().add(rule_across(row, left, right));
     definition.footer.add(page_number("Page", {left + room - 400, 10, 400, line}));
     return definition;
 }

@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "platform/report/files.h"
+#include "platform/report/painter.h"
 #include "tests/support/database_test.h"
 
 namespace {
@@ -32,14 +33,14 @@ TEST_P(Cards, TheOlderLayoutShowsTheOlderTables) {
         {"'0100101', 1, 2, 3, 4, 5, 6, 7, 8, 4, 30, 6, 9, 8, 7, 2"});
     add("EnrolAge2", "SchCode C1_Rep_B C1_Rep_G", {"'0100101', 1, 2"});
     add("Disability", "SchCode C1_Dis_B C1_Dis_G", {"'0100101', 0, 1"});
-    EXPECT_THAT(
-        card("2k6"),
-        IsSupersetOf(Matchers{
-            "Management|Local body|Category|14", "Medium of instruction|English, Hindi|Residential type",
-            EndsWith("Electricity|No"), "Men|1|Women|1|All teachers|3", "Class 1|1|2|3|4|5|6|7|8|16|20|36",
-            "Total|1|2|3|4|5|6|7|12|16|24|40", "Pupils per teacher|13.33|Pupils per classroom|10.00|Girls, %|60.00",
-            "Scheduled castes, %|17.50|Scheduled tribes, %|27.50|Repeaters, %|7.50", "Class 1|1|2|3|0|1|1",
-            "Uniform|30|6", "Passed with over 60 %|2|2", "Pass rate, %|-|-|-|87.50|-|87.50"}));
+    EXPECT_THAT(card("2k6"),
+                IsSupersetOf(Matchers{
+                    "Management|Local body|Category|14", "Medium of instruction|English, Hindi|Residential type",
+                    HasSubstr("Electricity|No|"), "Men|1|Women|1|Sex not given|1|All teachers|3",
+                    "Class 1|1|2|3|4|5|6|7|8|16|20|36", "Total|1|2|3|4|5|6|7|12|16|24|40",
+                    "Pupils per teacher|13.33|Pupils per classroom|10.00|Girls, %|60.00",
+                    "Scheduled castes, %|17.50|Scheduled tribes, %|27.50|Repeaters, %|7.50", "Class 1|1|2|3|0|1|1",
+                    "Uniform|30|6", "Passed with over 60 %|2|2", "Pass rate, %|-|-|-|87.50|-|87.50"}));
     EXPECT_THAT(card("2k6_Hnd"), IsSupersetOf({"प्रबंधन|स्थानीय निकाय|श्रेणी|14", "कक्षा 1|1|2|3|4|5|6|7|8|16|20|36"}));
 }
 
@@ -50,12 +51,55 @@ TEST_P(Cards, The2009LayoutsShowTheViewsForEightOrTwelveClasses) {
     add("Repeaters", "SchCode ItemIdGroup ItemId C2_B", {"'0100101', 1, 1, 2", "'0100101', 2, 5, 1"});
     add("Incentives09", "SchCode GradePrUpr Incent_Type SC_B MIN_G", {"'0100101', 8, 5, 11, 12"});
     add("Examination09", "SchCode ItemId C8G_ST", {"'0100101', 2, 3", "'0100101', 3, 2"});
-    EXPECT_THAT(card("2009"),
-                IsSupersetOf({"Men|1|Women|1|All teachers|3", "Total|1|2|3|4|5|6|7|1,008|16|1,020|1,036",
-                              "Class 2|2|0|2", "Mid-day meal|11|12", "Pass rate, %|-|-|-|-|66.67|66.67"}));
+    EXPECT_THAT(card("2009"), IsSupersetOf({"Men|1|Women|1|Sex not given|1|All teachers|3",
+                                            "Total|1|2|3|4|5|6|7|1,008|16|1,020|1,036", "Class 2|2|0|2",
+                                            "Mid-day meal|11|12", "Pass rate, %|-|-|-|-|66.67|66.67"}));
     run("UPDATE Tavo2k_Master SET HighClass = 12");
     EXPECT_THAT(card("2009_Ele"), IsSupersetOf({"Total|1|2|3|4|5|6|7|8|16|20|36",
                                                 "Pupils per teacher|-|Pupils per classroom|-|Girls, %|55.56"}));
+}
+
+TEST_P(Cards, CaptionsSayWhatTheFiguresAre) {
+    // Pupils of the general group only; the examination's first item is the enrolment of the year before.
+    add("Enrolment09", "SchCode ItemIdGroup CasteId C1_B C1_G", {"'0100101', 1, 1, 3, 1"});
+    add("Examination09", "SchCode ItemId C5B_GEN", {"'0100101', 1, 7"});
+    run("UPDATE Tavo2k_Master SET MedInstr1 = 99, MedInstr2 = NULL, MedInstr3 = NULL");
+    EXPECT_THAT(card("2009"), IsSupersetOf(Matchers{"Medium of instruction|No response|Residential type",
+                                                    "Pupils per teacher|1.33|Pupils per classroom|1.00|Girls, %|25.00",
+                                                    "Scheduled castes, %|0.00|Scheduled tribes, %|0.00|Repeaters, %|-",
+                                                    "Attendance scholarship", "Enrolled last year|7|0|7|0|0|0"}));
+    EXPECT_THAT(card("2009_Hnd"), IsSupersetOf({"शिक्षण माध्यम|उत्तर नहीं दिया|आवासीय प्रकार",
+                                                "पिछले वर्ष नामांकित|7|0|7|0|0|0", "60 % से अधिक अंकों से उत्तीर्ण"}));
+    // A school without pupils has no shares at all.
+    EXPECT_THAT(card("2009", "0200101"), Contains("Scheduled castes, %|-|Scheduled tribes, %|-|Repeaters, %|-"));
+}
+
+TEST_P(Cards, TheStateCodesStandApartAsALegendAndEachCardIsNumberedOnItsOwn) {
+    run("INSERT INTO Tavo2k_BldStatus VALUES (10, 'Under construction', 'निर्माणाधीन', 0), (12, 'Shared', 'साझा', 0)");
+    for (const auto* layout : {"2009", "2009_Hnd"}) {
+        const std::string name = std::string("dw_rpt_schrepcrd_") + layout;
+        auto cards = retrieve(name, {"0100101,0200101", year});
+        runtime::call<void(report::Report&, const std::string&, const std::string&)>("f_caption_card", *cards, name,
+                                                                                     year);
+        const auto first = text_lines(cards->page(0));
+        const auto legend =
+            std::ranges::find(first, layout == std::string("2009") ? "Codes that the state has added to these answers"
+                                                                   : "इन उत्तरों के लिए राज्य द्वारा जोड़े गए कोड");
+        ASSERT_NE(legend, first.end()) << layout;
+        // The text stays as it was built; the page shows it entry by entry.
+        EXPECT_EQ(cards->object("t_bldstatus").text, layout == std::string("2009")
+                                                         ? " / Under construction (10) / Shared (12)"
+                                                         : "निर्माणाधीन \xBE 10]साझा \xBE 12]");
+        EXPECT_THAT(std::vector(legend, first.end()),
+                    Contains(layout == std::string("2009") ? "Building|Under construction (10);  Shared (12)"
+                                                           : "भवन|निर्माणाधीन \xBE 10;  साझा \xBE 12"));
+        EXPECT_THAT(std::vector(legend, first.end()),
+                    Contains(layout == std::string("2009") ? "Drinking water|None" : "पेयजल|कोई नहीं"));
+
+        ASSERT_EQ(cards->page_count(), 4);
+        for (int page = 0; page < 4; ++page)
+            EXPECT_THAT(text_lines(cards->page(page)).back(), EndsWith(fmt::format(" {} / 2", page % 2 + 1)));
+    }
 }
 
 TEST_P(Cards, ASchoolWithOnlyItsMasterRowGetsACardThatFitsThePage) {
@@ -97,8 +141,13 @@ TEST_P(ResultReports, ShowCaptionsForABlockOrTheDistrict) {
         {"dw_vil_preprimary", {year, ""}, "Anganwadi|2|11|22|33|44"},
         {"dw_status_single_year", {}, "2010-11|Available|Available|Available|Available|Available|Available"},
     };
-    for (const auto& [name, arguments, line] : cases)
-        EXPECT_THAT(text_lines(retrieve(name, arguments)->page(0)), Contains(line)) << name;
+    for (const auto& [name, arguments, line] : cases) {
+        const auto report = retrieve(name, arguments);
+        Lines lines;
+        for (int page = 0; page < report->page_count(); ++page)
+            std::ranges::move(text_lines(report->page(page)), std::back_inserter(lines));
+        EXPECT_THAT(lines, Contains(line)) << name;
+    }
 }
 
 TEST_P(ResultReports, ExportsGiveTheCaptionBesideEachCodeAndNameColumnsByWhatTheyHold) {
@@ -237,6 +286,26 @@ TEST_P(ResultReports, PagesSayWhatTheyLeaveOutAndWhatARowHolds) {
     };
     for (const auto& [name, arguments, words] : cases)
         EXPECT_THAT(text_lines(retrieve(name, arguments)->page(0)), Contains(HasSubstr(words))) << name;
+}
+
+TEST_P(ResultReports, ALongCaptionOfTheDistrictIsGivenRoomOnTablesAndCards) {
+    const std::string management(
+        "Government aided school run by a registered charitable trust of the distric");  // 75 characters
+    add_blocks();
+    run("UPDATE Tavo2k_SchMgt SET SchMgt_Desc = '" + management + "' WHERE SchMgt_Id = 3");
+    add("Master", "SchCode BlkCd ChkBit SchMgt SchCat", {"'0100101', '01', 0, 3, 1"});
+    ASSERT_EQ(admin({"compile", source, "school", year}).exit_code, 0);
+
+    report::Painter painter;
+    for (const auto& [name, arguments] :
+         {std::pair<std::string, Lines>{"dw_schbymgt", {year, ""}}, {"dw_rpt_schrepcrd_2009", {"0100101", year}}}) {
+        const auto page = retrieve(name, arguments)->page(0);
+        const auto mark = std::ranges::find(page, management, &report::Mark::text);
+        ASSERT_NE(mark, page.end()) << name;
+        const auto setting = painter.set(*mark);
+        EXPECT_GE(setting.size, 7 * report::Painter::dots_per_inch / 72) << name;
+        EXPECT_EQ(setting.lines.join(' ').toStdString(), management) << name;
+    }
 }
 
 }  // namespace

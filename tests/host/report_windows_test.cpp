@@ -189,9 +189,9 @@ TEST_P(ReportWindows, TheViewerPaintsPagesAndHasAReportWindowsKeys) {
 
 TEST_P(ReportWindows, PageKeysTurnTheReportOrTheSqlWhileThatIsOpen) {
     compile();
-    show("Teachers by age group and caste");  // 258 rows, 36 to a page
+    show("Teachers by age group and caste");  // 258 rows, 27 of two lines to a page
     for (const auto& [keys, page] :
-         {std::pair{"Ctrl+N", 1}, {"Ctrl+L", 7}, {"Ctrl+N", 7}, {"Ctrl+V", 6}, {"Alt+V", 6}, {"Ctrl+F", 0}}) {
+         {std::pair{"Ctrl+N", 1}, {"Ctrl+L", 9}, {"Ctrl+N", 9}, {"Ctrl+V", 8}, {"Alt+V", 8}, {"Ctrl+F", 0}}) {
         press("w_frame", QString(keys));
         EXPECT_EQ(dw_1("w_report").current_page(), page) << keys;
     }
@@ -201,11 +201,11 @@ TEST_P(ReportWindows, PageKeysTurnTheReportOrTheSqlWhileThatIsOpen) {
     EXPECT_EQ(dw_1("w_report").current_page(), 1);
     choose("w_report", "m_25%");
     choose("w_report", "m_lastpage");
-    EXPECT_EQ(dw_1("w_report").current_page(), 7);
+    EXPECT_EQ(dw_1("w_report").current_page(), 9);
 
     choose("w_report", "m_showsql");
     choose("w_report", "m_firstpage");
-    EXPECT_EQ(dw_1("w_report").current_page(), 7);
+    EXPECT_EQ(dw_1("w_report").current_page(), 9);
     with_file(file("query"), [] { press("w_frame", Qt::CTRL | Qt::Key_A); });
     EXPECT_THAT(contents_of(file("query.sql")), HasSubstr("FROM Tavo2kR_TchByAgeGrp"));
 }

@@ -262,7 +262,8 @@ TEST_P(CardWindow, EnterPrintsAllListedSchoolsAndOffersAFileWhenThereIsNoPrinter
 
         with_file(file("cards.pdf"), [] { press("w_printall_report", Qt::Key_Return); });
         EXPECT_EQ(cards().DataObject(), "dw_rpt_schrepcrd_2k6");
-        EXPECT_THAT(text_of_pdf(file("cards.pdf")), testing::AllOf(HasSubstr("0100701"), HasSubstr("Page 6 / 6")));
+        EXPECT_THAT(text_of_pdf(file("cards.pdf")),
+                    testing::AllOf(HasSubstr("0100701"), HasSubstr("Page 2 / 2"), Not(HasSubstr("/ 6"))));
         EXPECT_EQ(w.list("lb_scherrprn").count(), 0);
 
         pick(w, "ddlb_lang", "04");

@@ -95,7 +95,21 @@ TEST_P(HindiCard, ShowsTotalsRatiosAndCodes) {
                 IsSupersetOf(std::vector<testing::Matcher<std::string>>{
                     StartsWith("कक्षा 3|22|10|12|0|"), StartsWith("योग|1,234|1,222|12|0|"), HasSubstr("|No reponse|"),
                     EndsWith("|87.50|-|-|-"), "प्रति शिक्षक विद्यार्थी|308.50", "बालिकाओं का प्रतिशत|0.97",
-                    "अनुसूचित जाति में बालिकाओं का प्रतिशत|-"}));
+                    "अनुसूचित जाति में बालिकाओं का प्रतिशत|-", StartsWith("कक्षा दोहराने वाले विद्यार्थियों का प्रतिशत|")}));
+
+    // The staff's headings stand under a rule and a caption of their own, apart from the grants above them.
+    const auto page = card->page(0);
+    const auto at = [&](const std::string& text) {
+        const auto mark = std::ranges::find(page, text, &report::Mark::text);
+        return mark == page.end() ? -1 : mark->shape.at.y;
+    };
+    const int headings = at("स्वीकृत"), grants = at("सामग्री अनुदान (प्राप्त, व्यय)");
+    EXPECT_EQ(at("कर्मचारी"), headings);
+    EXPECT_GE(headings - grants, 72 + 72 / 3);
+    EXPECT_TRUE(std::ranges::any_of(page, [&](const report::Mark& mark) {
+        return mark.shape.is_rule && mark.shape.at.height == 0 && mark.shape.at.y > grants &&
+               mark.shape.at.y <= headings;
+    }));
 
     run("DELETE FROM Tavo2k_Disability");
     EXPECT_EQ(retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->row_count(), 0);
