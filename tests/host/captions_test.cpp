@@ -244,4 +244,47 @@ TEST_P(CardCaptions, EachAnswerStandsBesideItsCaption) {
         EXPECT_THAT(text_lines(cards(layout)->page(0)), Contains(HasSubstr(expected))) << layout;
 }
 
+class StatusCaptions : public DatabaseTest {};
+ON_BOTH_DATABASES(StatusCaptions);
+
+TEST_P(StatusCaptions, EachListSaysOfItsOwnTablesWhichYearsHaveResults) {
+    // The villages have been surveyed in other years than the schools.
+    for (const auto* of_year : {"2010-11", "2009-10"})
+        run(fmt::format("INSERT INTO Tavo2k_Master (SchCode, Ac_Year) VALUES ('0100101', '{}')", of_year));
+    for (const auto* of_year : {"2010-11", "2008-09"})
+        run(fmt::format("INSERT INTO Tavo2k_Vilmaster (VilCode, Ac_Year) VALUES ('01001', '{}')", of_year));
+    const auto result = [&](const char* table, const char* of_year) {
+        run(fmt::format("INSERT INTO Tavo2kR_{} (BlkCd, Ac_Year) SELECT '01', '{}'", table, of_year));
+    };
+    run("INSERT INTO Tavo2kR_RepByMgtCat (BlkCd, Ac_Year, MgtId, RepId, SeqId) VALUES ('01', '2010-11', 0, 1, 1)");
+    run("INSERT INTO Tavo2kR_SchByEquip (BlkCd, Ac_Year, Mgt, SeqId) VALUES ('01', '2009-10', 0, 1)");
+    run("INSERT INTO Tavo2kR_TchByAgeGrp (BlkCd, Ac_Year, MgtId, CatId, SeqId) VALUES ('01', '2009-10', 0, 1, 1)");
+    result("SchByCat", "2009-10");
+    result("EnrByCat", "2010-11");
+    result("Vilsummary", "2010-11");
+    result("VilNfe", "2008-09");
+    run("INSERT INTO Tavo2k_Process VALUES (1, '2010-11', NULL, 0), (2, '2009-10', NULL, 1)");
+
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        {"dw_status_single_year", "2010-11", "Schools by management", "Available"},
+        {"dw_status_single_year", "2010-11", "Facilities", "No results"},
+        {"dw_status_single_year", "2009-10", "Facilities", "Available"},
+        {"dw_status_single_year", "2009-10", "Teachers by age group", "Available"},
+        {"dw_status_single_year", "2009-10", "Teacher profile", "No results"},
+        {"dw_status_time_series", "2009-10", "Schools by category", "Available"},
+        {"dw_status_time_series", "2010-11", "Schools by category", "No results"},
+        {"dw_status_time_series", "2010-11", "Enrolment by category", "Available"},
+        {"dw_status_time_series", "2010-11", "Size and working days", "No results"},
+        {"dw_status_villages", "2010-11", "Summary", "Available"},
+        {"dw_status_villages", "2010-11", "Non-formal centres", "No results"},
+        {"dw_status_villages", "2008-09", "Non-formal centres", "Available"},
+        {"dw_status_runs", "2009-10", "Compilation", "Village data"},
+        {"dw_status_runs", "2009-10", "Marked as changed since", "Yes"},
+        {"dw_status_runs", "2010-11", "Marked as changed since", "No"},
+    };
+    for (const auto& [name, of_year, heading, expected] : cases)
+        EXPECT_EQ(under(retrieve(name, {})->page(0), {of_year}, {heading}), expected)
+            << name << " " << of_year << " / " << heading;
+}
+
 }  // namespace
