@@ -17,9 +17,13 @@ double ink(const QImage& picture, const QRect& box) {
 
 TEST(Painting, InksEachMarkWhereItStandsAndNothingElse) {
     const Rect across{100, 100, 1200, 0}, down{1500, 100, 0, 800}, word{100, 400, 600, 120}, filled{100, 700, 600, 100};
+    // A heading that wraps is set line by line, as is a text with a line break.
+    const Rect wrapped{800, 150, 300, 260}, broken{800, 500, 300, 260};
     const Page page{{{true, across}, ""},
                     {{true, down}, ""},
                     {{false, word, {.points = 14, .bold = true}}, "HHHH"},
+                    {{false, wrapped, {.points = 14, .wraps = true}}, "HHHH HHHH"},
+                    {{false, broken, {.points = 14}}, "HHHH\nHHHH"},
                     {{false, filled, {.background = colour::black}}, ""}};
     QImage picture(Painter::dots({0, 0, 1700, 1000}).size().toSize(), QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -32,8 +36,12 @@ TEST(Painting, InksEachMarkWhereItStandsAndNothingElse) {
     EXPECT_GT(ink(picture, line_of(across)), 0.15);
     EXPECT_GT(ink(picture, line_of(down)), 0.15);
     EXPECT_GT(ink(picture, Painter::dots(word).toRect()), 0.05);
+    for (const auto& [x, y, width, height] : {wrapped, broken}) {
+        EXPECT_GT(ink(picture, Painter::dots({x, y, width, height / 2}).toRect()), 0.05);
+        EXPECT_GT(ink(picture, Painter::dots({x, y + height / 2, width, height / 2}).toRect()), 0.05);
+    }
     EXPECT_GT(ink(picture, Painter::dots(filled).toRect().adjusted(2, 2, -2, -2)), 0.99);
-    EXPECT_EQ(ink(picture, Painter::dots({800, 300, 600, 700}).toRect()), 0);
+    EXPECT_EQ(ink(picture, Painter::dots({1150, 150, 300, 800}).toRect()), 0);
 }
 
 TEST(Painting, EachDocumentKeepsItsOrientationInAFileAndOnPaper) {
