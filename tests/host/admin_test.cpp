@@ -109,4 +109,9 @@ TEST_P(Admin, TheSampleIsTheSameOnBothDatabasesAndAgreesWithItself) {
         "120 120");
 }
 
+TEST_P(Admin, TheVillageCompilationIsRecordedForTheYearAskedFor) {
+    ASSERT_EQ(admin({"compile", source, "village", "2009-10"}).exit_code, 0);
+    EXPECT_EQ(one("SELECT Process_Id, Ac_Year FROM Tavo2k_Process"), "2 2009-10");
+}
+
 }  // namespace
