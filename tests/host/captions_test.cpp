@@ -4,22 +4,22 @@
 
 namespace {
 
-/// The text that stands in the line holding every text of `row`, below each of `headings` in turn: each heading is
-/// the one nearest above that line within the width of the heading before. Without `row`, the first line below.
-/// Gives "" where there is no such text, and "?" where several lines have one.
+/// The text that stands in a line holding every text of `row`, below each of `headings` in turn: each heading is the
+/// one nearest above that line within the width of the heading before, and of such lines the one nearest below the
+/// last heading counts. Gives "" where there is no such text, and "?" where there are several.
 std::string under(const report::Page& page, const Lines& row, const Lines& headings) {
     std::map<int, std::vector<const report::Mark*>> lines;
     for (const auto& mark : page)
         if (!mark.text.empty()) lines[mark.shape.at.y].push_back(&mark);
     const auto centre = [](const report::Mark& mark) { return mark.shape.at.x + mark.shape.at.width / 2; };
 
-    Lines found;
+    std::multimap<int, std::string> found;  // by the distance from the heading
     for (const auto& [y, marks] : lines) {
         const bool holds_row = std::ranges::all_of(row, [&](const std::string& text) {
             return std::ranges::any_of(marks, [&](const auto* mark) { return mark->text == text; });
         });
         if (!holds_row) continue;
-        int from = INT_MIN, to = INT_MAX;
+        int from = INT_MIN, to = INT_MAX, top = INT_MIN;
         for (const auto& heading : headings) {
             const report::Mark* nearest = nullptr;
             for (const auto& mark : page)
@@ -32,13 +32,14 @@ std::string under(const report::Page& page, const Lines& row, const Lines& headi
             }
             from = nearest->shape.at.x;
             to = from + nearest->shape.at.width;
+            top = nearest->shape.at.y;
         }
         for (const auto* mark : marks)
             if (centre(*mark) >= from && centre(*mark) < to && !std::ranges::count(headings, mark->text))
-                found.push_back(mark->text);
-        if (row.empty() && !found.empty()) break;
+                found.emplace(y - top, mark->text);
     }
-    return found.size() == 1 ? found.front() : found.empty() ? "" : "?";
+    if (found.empty()) return "";
+    return found.count(found.begin()->first) == 1 ? found.begin()->second : "?";
 }
 
 // Every figure of a result table below is told apart by its value: the row's number times 1000 and the column's place
@@ -285,6 +286,33 @@ TEST_P(StatusCaptions, EachListSaysOfItsOwnTablesWhichYearsHaveResults) {
     for (const auto& [name, of_year, heading, expected] : cases)
         EXPECT_EQ(under(retrieve(name, {})->page(0), {of_year}, {heading}), expected)
             << name << " " << of_year << " / " << heading;
+}
+
+TEST_P(CardCaptions, TheDistrictCardShowsEachYearsFiguresUnderTheirCaptions) {
+    run("DELETE FROM Tavo2k_Master");
+    run("DELETE FROM Tavo2k_Enrolment09");
+    add("Master", "SchCode BlkCd ClCode SchStatus SchCat SchMgt ClRooms",
+        {"'0100101', '01', 'a', 0, 1, 3, 4", "'0200101', '02', 'b', 0, 2, 4, 5", "'0200102', '02', 'b', 0, 2, 3, 6",
+         "'0200103', '02', 'c', 1, 4, 1, 9"});
+    add("Enrolment09", "SchCode ItemIdGroup CasteId C1_B C3_B C5_G C6_B C7_B C8_G",
+        {"'0100101', 1, 1, 1, 0, 2, 30, 0, 40", "'0200101', 1, 1, 100, 0, 200, 0, 0, 0",
+         "'0200102', 1, 1, 0, 10, 0, 0, 300, 0"});
+    run("INSERT INTO Tavo2k_Master (SchCode, Ac_Year, BlkCd, ClCode, SchStatus, SchCat, SchMgt, ClRooms) VALUES "
+        "('0100101', '2009-10', '01', 'a', 0, 4, 5, 7)");
+    run("INSERT INTO Tavo2k_Enrolment09 (SchCode, Ac_Year, ItemIdGroup, CasteId, C1_B, C6_G) VALUES "
+        "('0100101', '2009-10', 1, 1, 7, 8)");
+
+    const auto card = retrieve("dw_drc2010", {year, "2009-10"})->page(0);
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"2010-11", "Total Clusters", "2"},   {"2010-11", "Total Schools", "3"},   {"2010-11", "Closed Schools", "1"},
+        {"2010-11", "Classrooms", "15"},      {"2009-10", "Classrooms", "7"},      {"2010-11", "Primary only", "1"},
+        {"2010-11", "Pr. with Up. Pri", "2"}, {"2009-10", "Upper Pri. only", "1"}, {"2010-11", "Local Body", "2"},
+        {"2010-11", "Pvt. Aided", "1"},       {"2009-10", "Pvt. Unaided", "1"},    {"2010-11", "Boys (1 - 5)", "111"},
+        {"2010-11", "Girls (1 - 5)", "202"},  {"2010-11", "Boys (6 - 8)", "330"},  {"2010-11", "Girls (6 - 8)", "40"},
+        {"2009-10", "Girls (6 - 8)", "8"},
+    };
+    for (const auto& [of_year, heading, expected] : cases)
+        EXPECT_EQ(under(card, {of_year}, {heading}), expected) << of_year << " / " << heading;
 }
 
 }  // namespace
