@@ -315,4 +315,29 @@ TEST_P(CardCaptions, TheDistrictCardShowsEachYearsFiguresUnderTheirCaptions) {
         EXPECT_EQ(under(card, {of_year}, {heading}), expected) << of_year << " / " << heading;
 }
 
+class DistributionCaptions : public DatabaseTest {};
+ON_BOTH_DATABASES(DistributionCaptions);
+
+TEST_P(DistributionCaptions, EachCategoryIsCountedUnderItsHeading) {
+    add_blocks();
+    add("VarSettings", "Var_Id Var_Lbl", {"'EQP1', 'Shed'"});
+    // Category 1 has one school, category 2 two, and so on; 7 is defined by the state.
+    Lines schools;
+    for (int number = 1; const int category : {1, 2, 3, 4, 5, 9, 7})
+        for (int count = 0; count < (category == 9 ? 6 : category); ++count)
+            schools.push_back(fmt::format("'01001{:02}', 0, 1, 1, {}, 'Yes'", number++, category));
+    add("Master", "SchCode SchStatus SchMgt RurUrb SchCat Eqp1", schools);
+
+    const auto page = retrieve("dw_rpt_schwith_bldvar1_d_2k6", {year, "", ""})->page(0);
+    const std::pair<const char*, const char*> cases[] = {{"Primary", "1"},
+                                                         {"Primary with\rupper primary", "2"},
+                                                         {"Pr. with upper\rpr. & sec/H.sec", "3"},
+                                                         {"Upper primary\ronly", "4"},
+                                                         {"Upper primary\rwith sec/H.sec", "5"},
+                                                         {"No response", "6"},
+                                                         {"State\rdefined", "7"},
+                                                         {"Total\rschools", "28"}};
+    for (const auto& [heading, expected] : cases) EXPECT_EQ(under(page, {"West"}, {heading}), expected) << heading;
+}
+
 }  // namespace
