@@ -103,10 +103,10 @@ TEST_P(ReportWindows, TheChoicesReachTheReportAndOutlastOneAnother) {
     show("District report card");
     EXPECT_EQ(arguments(), "2008-09 2009-10");
     select("Schools by building variable 1");
-    for (const auto& [box, item] : {std::pair{"ddlb_year", "2010"}, {"ddlb_mgt", "1 "}, {"ddlb_rur", "1"}})
+    for (const auto& [box, item] : {std::pair{"ddlb_year", "2010"}, {"ddlb_mgt", "4 "}, {"ddlb_rur", "1"}})
         pick(w, box, item);
     click(w, "cb_show");
-    EXPECT_EQ(arguments(), "2010-11 1 1");
+    EXPECT_EQ(arguments(), "2010-11 4 1");
 
     run("DELETE FROM Tavo2k_Master WHERE SchCode = '0200102' AND Ac_Year = '2008-09'");
     select("School report card in Hindi");

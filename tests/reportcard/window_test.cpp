@@ -303,4 +303,17 @@ TEST_P(CardWindow, SavesInsideTheFolderAndReportsAFailure) {
     });
 }
 
+TEST_P(CardWindow, TheCardsAreCaptionedFromTheChosenYearsVariables) {
+    run("UPDATE Tavo2k_VarSettings SET Var_Lbl = 'Kitchen room' WHERE Ac_Year = '2008-09' AND Var_Id = 'EQP1'");
+    in_mode("m_print", [&](Window& w) {
+        for (const auto& [year_item, caption] : {std::pair{"2008", "Kitchen room"}, {"2010", "Kitchen shed"}}) {
+            pick(w, "ddlb_year", year_item);
+            pick(w, "ddlb_blk", "01");
+            for (const auto* button : {"cb_moveall", "cb_printselected"}) click(w, button);
+            EXPECT_EQ(cards().object().object("t1").text, caption) << year_item;
+        }
+        EXPECT_THAT(user.take(), SizeIs(2));
+    });
+}
+
 }  // namespace
