@@ -75,10 +75,10 @@ TEST_P(SchoolTables, WorkingDaysAndClassroomsFallIntoTheirClassAtBothBounds) {
                                      "201, 11", "250, 15", "251, 16"});
     EXPECT_EQ(classes("f_schbyw-days", 4), "3; 2; 1; 1; 1; 1; 1");
     EXPECT_EQ(classes("f_schbyclrooms", 5), "2; 0; 0; 1; 2; 2; 2; 1");
-    call("f_schbyenr");  // here a negative number of days is in no class
-    EXPECT_THAT(
-        filled("SchByEnr", "BlkCd, SchCat", "DaysCat0, DaysCat1, DaysCat2, DaysCat3, DaysCat4, DaysCat5, DaysCat6"),
-        ElementsAre("01 1 2 2 1 1 1 1 1"));
+    call("f_schbyenr");  // here a negative number of days is in no class, and every year is counted
+    EXPECT_THAT(filled("SchByEnr", "Ac_Year, BlkCd, SchCat",
+                       "DaysCat0, DaysCat1, DaysCat2, DaysCat3, DaysCat4, DaysCat5, DaysCat6"),
+                ElementsAre("2008-09 01 2 1 2 2 0 2 0 2", "2010-11 01 1 2 2 1 1 1 1 1", "2011-12 01 3 1 2 2 0 2 0 2"));
 }
 
 TEST_P(SchoolTables, EnrolmentFallsIntoItsClassAtBothBounds) {
@@ -86,8 +86,8 @@ TEST_P(SchoolTables, EnrolmentFallsIntoItsClassAtBothBounds) {
         {"NULL, NULL", "1, NULL", "10, 10", "20, 1", "60, 0", "61, 0", "140, 0", "141, 0", "200, 100", "1, 300"});
     EXPECT_EQ(classes("f_schbysizemgt", 7), "1; 2; 2; 1; 1; 1; 1; 1");
     call("f_schbyenr");
-    EXPECT_THAT(filled("SchByEnr", "BlkCd, SchCat", "Cat0, Cat1, Cat2, Cat3, Cat4, Cat5, Cat6"),
-                ElementsAre("01 1 3 2 1 1 1 1 1"));
+    EXPECT_THAT(filled("SchByEnr", "Ac_Year, BlkCd, SchCat", "Cat0, Cat1, Cat2, Cat3, Cat4, Cat5, Cat6"),
+                ElementsAre("2008-09 01 2 2 2 2 0 2 0 2", "2010-11 01 1 3 2 1 1 1 1 1", "2011-12 01 3 2 2 2 0 2 0 2"));
 }
 
 TEST_P(SchoolTables, TeachersBuildingsAndRoomsAreCounted) {
@@ -131,11 +131,15 @@ TEST_P(SchoolTables, TimeSeriesCoverEveryYearThatHasSchoolsAndLeaveTheOthers) {
     run("INSERT INTO Tavo2kR_EnrByCat (Ac_Year, BlkCd, Cat1, Cat2, Cat9) VALUES ('1999-00', '01', 77, 0, 0)");
     call("f_schbycat");
     call("f_enrbycat");
-    EXPECT_THAT(filled("SchByCat", "Ac_Year, BlkCd", "Cat1, Cat4, Cat9, NInsCat1, NInsCat4, NInsCat9"),
-                ElementsAre("2009-10 01 0 1 0 0 0 0", "2010-11 01 2 0 0 1 0 0", "2010-11 02 0 0 1 0 0 1"));
-    EXPECT_THAT(filled("EnrByCat", "Ac_Year, BlkCd", "Cat1, Cat2, Cat9"),
-                ElementsAre("1999-00 01 77 0 0", "2010-11 01 12 6 0", "2010-11 02 0 0 9"));
-    EXPECT_EQ(count("SchByCat"), "6");
+    EXPECT_THAT(filled("SchByCat", "Ac_Year, BlkCd", "Cat1, Cat2, Cat3, Cat4, Cat9, NInsCat1, NInsCat4, NInsCat9"),
+                ElementsAre("2008-09 01 0 2 0 0 0 0 0 0", "2008-09 02 0 0 0 0 1 0 0 1", "2009-10 01 0 0 0 1 0 0 0 0",
+                            "2010-11 01 2 0 0 0 0 1 0 0", "2010-11 02 0 0 0 0 1 0 0 1", "2011-12 01 0 0 2 0 0 0 0 0",
+                            "2011-12 02 0 0 0 0 2 0 0 1"));
+    EXPECT_THAT(
+        filled("EnrByCat", "Ac_Year, BlkCd", "Cat1, Cat2, Cat3, Cat4, Cat9"),
+        ElementsAre("1999-00 01 77 0 - - 0", "2008-09 01 0 14 9 0 0", "2008-09 02 0 0 0 0 12", "2010-11 01 12 6 0 0 0",
+                    "2010-11 02 0 0 0 0 9", "2011-12 01 0 0 16 12 0", "2011-12 02 0 0 0 0 15"));
+    EXPECT_EQ(count("SchByCat"), "12");
 }
 
 TEST_P(SchoolTables, IndicatorsAddUpPerCategoryAndPerBlock) {

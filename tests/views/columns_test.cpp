@@ -5,7 +5,8 @@ namespace {
 class Views : public DatabaseTest {
 protected:
     std::string of(const std::string& view, const char* columns) {
-        return one("SELECT " + runtime::join(runtime::names(columns)) + " FROM Tavo2k_V_" + view + " ORDER BY 1");
+        return one("SELECT " + runtime::join(runtime::names(columns)) + " FROM Tavo2k_V_" + view +
+                   " WHERE Ac_Year = '" + year + "' ORDER BY 1");
     }
 };
 ON_BOTH_DATABASES(Views);
