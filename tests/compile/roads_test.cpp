@@ -44,7 +44,7 @@ TEST_P(Keys, OnlyChangedSchoolsAreBroughtUpToDateUnlessRecompiling) {
             "6 - - old -; 6 - - old -; 9 3 1 - 1; 5 - - old 1; 7 - - old -; 7 - - old -")
             << table;
     EXPECT_EQ(one("SELECT SchCat, SchType, ClRooms, OthRoom, ChkBit FROM Tavo2k_Master ORDER BY Ac_Year, SchCode"),
-              "9 9 - - 0; 9 9 100 - 1; 3 9 100 - 2; 9 9 3 0 1; 2 9 99 - 1; 9 9 101 - 2; 4 9 101 - 3");
+              "9 9 - - 0; 9 9 100 - 0; 3 9 100 - 2; 9 9 3 0 1; 2 9 99 - 1; 9 9 101 - 0; 4 9 101 - 3");
     EXPECT_EQ(one("SELECT C1_TotB, C1_TotG, SchType FROM Tavo2k_EnrCentXam ORDER BY Ac_Year, SchCode"),
               "- 7 -; - 7 -; 10 - 9; 10 - -; - 7 -; - 7 -");
     EXPECT_EQ(one("SELECT ChkBit, PrLimit FROM Tavo2k_Population, Tavo2k_District ORDER BY Ac_Year"), "- 4; 1 4; - 4");

@@ -36,15 +36,15 @@ std::string copy_in_file(Contents contents, const std::filesystem::path& copy) {
     return copy;
 }
 
-/// The values with every whole number outside quotes made `step` higher.
+/// The values with every whole number but 0 outside quotes made `step` higher.
 std::string shifted_numbers(const std::string& values, int step) {
     static const std::regex number("('[^']*')|(^|[^\\w.])(-?\\d+)(?![\\w.])");
     std::string shifted;
     auto rest = values.cbegin();
     for (std::sregex_iterator match(values.begin(), values.end(), number), end; match != end; ++match) {
         shifted.append(rest, (*match)[0].first);
-        shifted +=
-            (*match)[1].matched ? (*match)[1].str() : (*match)[2].str() + std::to_string(std::stoi((*match)[3]) + step);
+        const auto value = (*match)[1].matched ? 0 : std::stoi((*match)[3]);
+        shifted += value == 0 ? (*match)[0].str() : (*match)[2].str() + std::to_string(value + step);
         rest = (*match)[0].second;
     }
     return shifted.append(rest, values.cend());

@@ -66,8 +66,8 @@ protected:
     sql::Transaction connection() const;
 
     /// These two commit. `add` writes rows of 2010-11 into Tavo2k_<table>, each given as a list of SQL values, and
-    /// unless the database is the sample, the same rows with every number 1 higher into the earlier year and 2 higher
-    /// into the later one.
+    /// unless the database is the sample, the same rows with every number but 0 (a functioning school, a changed
+    /// record) 1 higher into the earlier year and 2 higher into the later one.
     void run(const std::string& statement);
     void add(const std::string& table, const std::string& columns, const Lines& rows);
     void add_blocks();

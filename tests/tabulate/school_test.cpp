@@ -134,11 +134,11 @@ TEST_P(SchoolTables, TimeSeriesCoverEveryYearThatHasSchoolsAndLeaveTheOthers) {
     EXPECT_THAT(filled("SchByCat", "Ac_Year, BlkCd", "Cat1, Cat2, Cat3, Cat4, Cat9, NInsCat1, NInsCat4, NInsCat9"),
                 ElementsAre("2008-09 01 0 2 0 0 0 0 0 0", "2008-09 02 0 0 0 0 1 0 0 1", "2009-10 01 0 0 0 1 0 0 0 0",
                             "2010-11 01 2 0 0 0 0 1 0 0", "2010-11 02 0 0 0 0 1 0 0 1", "2011-12 01 0 0 2 0 0 0 0 0",
-                            "2011-12 02 0 0 0 0 2 0 0 1"));
+                            "2011-12 02 0 0 0 0 2 0 0 2"));
     EXPECT_THAT(
         filled("EnrByCat", "Ac_Year, BlkCd", "Cat1, Cat2, Cat3, Cat4, Cat9"),
-        ElementsAre("1999-00 01 77 0 - - 0", "2008-09 01 0 14 9 0 0", "2008-09 02 0 0 0 0 12", "2010-11 01 12 6 0 0 0",
-                    "2010-11 02 0 0 0 0 9", "2011-12 01 0 0 16 12 0", "2011-12 02 0 0 0 0 15"));
+        ElementsAre("1999-00 01 77 0 - - 0", "2008-09 01 0 14 9 0 0", "2008-09 02 0 0 0 0 10", "2010-11 01 12 6 0 0 0",
+                    "2010-11 02 0 0 0 0 9", "2011-12 01 0 0 16 12 0", "2011-12 02 0 0 0 0 11"));
     EXPECT_EQ(count("SchByCat"), "12");
 }
 
