@@ -41,10 +41,10 @@ TEST_P(Keys, OnlyChangedSchoolsAreBroughtUpToDateUnlessRecompiling) {
     for (const auto& table : dependents)
         EXPECT_EQ(
             one("SELECT SchCat, SchMgt, RurUrb, ClCode, ChkBit FROM Tavo2k_" + table + " ORDER BY Ac_Year, SchCode"),
-            "6 - - old -; 6 - - old -; 9 3 1 - 1; 5 - - old 1; 7 - - old -; 7 - - old -")
+            "5 - - old -; 5 - - old -; 9 3 1 - 1; 5 - - old 1; 6 - - old -; 6 - - old -")
             << table;
     EXPECT_EQ(one("SELECT SchCat, SchType, ClRooms, OthRoom, ChkBit FROM Tavo2k_Master ORDER BY Ac_Year, SchCode"),
-              "9 9 - - 0; 9 9 100 - 0; 3 9 100 - 2; 9 9 3 0 1; 2 9 99 - 1; 9 9 101 - 0; 4 9 101 - 3");
+              "9 9 - - 0; 9 9 99 - 0; 2 9 99 - 1; 9 9 3 0 1; 2 9 99 - 1; 9 9 100 - 0; 3 9 100 - 2");
     EXPECT_EQ(one("SELECT C1_TotB, C1_TotG, SchType FROM Tavo2k_EnrCentXam ORDER BY Ac_Year, SchCode"),
               "- 7 -; - 7 -; 10 - 9; 10 - -; - 7 -; - 7 -");
     EXPECT_EQ(one("SELECT ChkBit, PrLimit FROM Tavo2k_Population, Tavo2k_District ORDER BY Ac_Year"), "- 4; 1 4; - 4");
@@ -55,7 +55,7 @@ TEST_P(Keys, OnlyChangedSchoolsAreBroughtUpToDateUnlessRecompiling) {
     run("UPDATE Tavo2k_Process SET Data_Modified = 1");
     ASSERT_TRUE(compile::school_road(display, year, true));
     EXPECT_EQ(one("SELECT SchCat, ClCode FROM Tavo2k_Teacher WHERE SchCode = '0200101' ORDER BY Ac_Year"),
-              "6 old; 2 c2; 7 old");
+              "5 old; 2 c2; 6 old");
     EXPECT_THAT(display.statuses, Contains("Updating School (Bit) 2 of 2 for Year : 2010-11"));
     EXPECT_THAT(one("SELECT * FROM Tavo2k_Process"),
                 testing::MatchesRegex("1 2010-11 20[0-9-]{8} [0-2][0-9]:[0-9:]{5} 0"));

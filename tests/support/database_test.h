@@ -65,9 +65,9 @@ protected:
     /// Another connection to the same database.
     sql::Transaction connection() const;
 
-    /// These two commit. `add` writes rows of 2010-11 into Tavo2k_<table>, each given as a list of SQL values, and
-    /// unless the database is the sample, the same rows with every number but 0 (a functioning school, a changed
-    /// record) 1 higher into the earlier year and 2 higher into the later one.
+    /// These two commit. `add` writes rows of 2010-11 into Tavo2k_<table>, each given as a list of SQL values. Unless
+    /// the database is the sample, it writes the same rows into the earlier year, and into the later one with every
+    /// number but 0 (a functioning school, a changed record) 1 higher.
     void run(const std::string& statement);
     void add(const std::string& table, const std::string& columns, const Lines& rows);
     void add_blocks();

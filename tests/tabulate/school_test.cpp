@@ -78,7 +78,7 @@ TEST_P(SchoolTables, WorkingDaysAndClassroomsFallIntoTheirClassAtBothBounds) {
     call("f_schbyenr");  // here a negative number of days is in no class, and every year is counted
     EXPECT_THAT(filled("SchByEnr", "Ac_Year, BlkCd, SchCat",
                        "DaysCat0, DaysCat1, DaysCat2, DaysCat3, DaysCat4, DaysCat5, DaysCat6"),
-                ElementsAre("2008-09 01 2 1 2 2 0 2 0 2", "2010-11 01 1 2 2 1 1 1 1 1", "2011-12 01 3 1 2 2 0 2 0 2"));
+                ElementsAre("2008-09 01 1 2 2 1 1 1 1 1", "2010-11 01 1 2 2 1 1 1 1 1", "2011-12 01 2 1 2 2 0 2 0 2"));
 }
 
 TEST_P(SchoolTables, EnrolmentFallsIntoItsClassAtBothBounds) {
@@ -87,7 +87,7 @@ TEST_P(SchoolTables, EnrolmentFallsIntoItsClassAtBothBounds) {
     EXPECT_EQ(classes("f_schbysizemgt", 7), "1; 2; 2; 1; 1; 1; 1; 1");
     call("f_schbyenr");
     EXPECT_THAT(filled("SchByEnr", "Ac_Year, BlkCd, SchCat", "Cat0, Cat1, Cat2, Cat3, Cat4, Cat5, Cat6"),
-                ElementsAre("2008-09 01 2 2 2 2 0 2 0 2", "2010-11 01 1 3 2 1 1 1 1 1", "2011-12 01 3 2 2 2 0 2 0 2"));
+                ElementsAre("2008-09 01 1 3 2 1 1 1 1 1", "2010-11 01 1 3 2 1 1 1 1 1", "2011-12 01 2 2 2 2 0 2 0 2"));
 }
 
 TEST_P(SchoolTables, TeachersBuildingsAndRoomsAreCounted) {
@@ -131,14 +131,13 @@ TEST_P(SchoolTables, TimeSeriesCoverEveryYearThatHasSchoolsAndLeaveTheOthers) {
     run("INSERT INTO Tavo2kR_EnrByCat (Ac_Year, BlkCd, Cat1, Cat2, Cat9) VALUES ('1999-00', '01', 77, 0, 0)");
     call("f_schbycat");
     call("f_enrbycat");
-    EXPECT_THAT(filled("SchByCat", "Ac_Year, BlkCd", "Cat1, Cat2, Cat3, Cat4, Cat9, NInsCat1, NInsCat4, NInsCat9"),
-                ElementsAre("2008-09 01 0 2 0 0 0 0 0 0", "2008-09 02 0 0 0 0 1 0 0 1", "2009-10 01 0 0 0 1 0 0 0 0",
-                            "2010-11 01 2 0 0 0 0 1 0 0", "2010-11 02 0 0 0 0 1 0 0 1", "2011-12 01 0 0 2 0 0 0 0 0",
-                            "2011-12 02 0 0 0 0 2 0 0 2"));
-    EXPECT_THAT(
-        filled("EnrByCat", "Ac_Year, BlkCd", "Cat1, Cat2, Cat3, Cat4, Cat9"),
-        ElementsAre("1999-00 01 77 0 - - 0", "2008-09 01 0 14 9 0 0", "2008-09 02 0 0 0 0 10", "2010-11 01 12 6 0 0 0",
-                    "2010-11 02 0 0 0 0 9", "2011-12 01 0 0 16 12 0", "2011-12 02 0 0 0 0 11"));
+    EXPECT_THAT(filled("SchByCat", "Ac_Year, BlkCd", "Cat1, Cat2, Cat4, Cat9, NInsCat1, NInsCat2, NInsCat4, NInsCat9"),
+                ElementsAre("2008-09 01 2 0 0 0 1 0 0 0", "2008-09 02 0 0 0 1 0 0 0 1", "2009-10 01 0 0 1 0 0 0 0 0",
+                            "2010-11 01 2 0 0 0 1 0 0 0", "2010-11 02 0 0 0 1 0 0 0 1", "2011-12 01 0 2 0 0 0 1 0 0",
+                            "2011-12 02 0 0 0 1 0 0 0 1"));
+    EXPECT_THAT(filled("EnrByCat", "Ac_Year, BlkCd", "Cat1, Cat2, Cat3, Cat9"),
+                ElementsAre("1999-00 01 77 0 - 0", "2008-09 01 12 6 0 0", "2008-09 02 0 0 0 9", "2010-11 01 12 6 0 0",
+                            "2010-11 02 0 0 0 9", "2011-12 01 0 14 9 0", "2011-12 02 0 0 0 10"));
     EXPECT_EQ(count("SchByCat"), "12");
 }
 

@@ -36,12 +36,13 @@ TEST_P(VillageTables, CentresAreCountedByManagementNatureAndCluster) {
          "'01001', 1, 3, 100, 0, 0, 0", "'01002', NULL, 2, 1, 1, 0, 0", "'01002', NULL, 9, 2, 2, 0, 0",
          "'03001', 3, 9, 7, 7, NULL, NULL"});
     rebuild();
-    // Of the other years only the earlier has centres of those managements.
-    EXPECT_THAT(all_of("Tavo2kR_VilNfe"), ElementsAre("01 2008-09 2 0 2 0 2 2 47 6", "01 2010-11 - 0 1 1 0 0 3 3",
-                                                      "01 2010-11 1 2 1 0 2 2 55 11", "03 2010-11 3 0 0 1 0 0 7 7"));
-    EXPECT_THAT(all_of("Tavo2kR_VilNfebyblk"),
-                ElementsAre("01 2008-09 010001 2 0 2 0 2 2 47 6", "01 2010-11 - - 0 1 1 0 0 3 3",
-                            "01 2010-11 - 1 0 1 0 1 1 10 6", "01 2010-11 010001 1 2 0 0 1 1 45 5"));
+    EXPECT_THAT(all_of("Tavo2kR_VilNfe"),
+                ElementsAre("01 2008-09 - 0 1 1 0 0 3 3", "01 2008-09 1 2 1 0 2 2 55 11", "01 2010-11 - 0 1 1 0 0 3 3",
+                            "01 2010-11 1 2 1 0 2 2 55 11", "01 2011-12 2 0 2 0 2 2 47 6", "03 2008-09 3 0 0 1 0 0 7 7",
+                            "03 2010-11 3 0 0 1 0 0 7 7"));
+    EXPECT_THAT(all_of("Tavo2kR_VilNfebyblk WHERE Ac_Year <> '2008-09'"),
+                ElementsAre("01 2010-11 - - 0 1 1 0 0 3 3", "01 2010-11 - 1 0 1 0 1 1 10 6",
+                            "01 2010-11 010001 1 2 0 0 1 1 45 5", "01 2011-12 010001 2 0 2 0 2 2 47 6"));
     EXPECT_THAT(summary("NFE{,_ENR_B,_ENR_G,_TCH_M,_TCH_F} ASH EGS"),
                 ElementsAre("01 4 155 11 2 2 - -", "02 - - - - - - -"));
 }
@@ -51,8 +52,8 @@ TEST_P(VillageTables, PrePrimaryFacilitiesNeedAKnownBlockAndCluster) {
         {"'01001', 2, 10, 11, 0, 1", "'01001', 2, 5, NULL, 1, 2", "'01002', 4, 3, 3, 0, 1", "'02001', 1, 4, 4, 0, 1",
          "'77001', 1, 9, 9, 0, 1"});
     rebuild();
-    EXPECT_THAT(all_of("Tavo2kR_Vilppf"), ElementsAre("01 2008-09 010001 3 17 12 2 5", "01 2010-11 010001 2 15 11 1 3",
-                                                      "01 2011-12 010001 4 19 13 3 7"));
+    EXPECT_THAT(all_of("Tavo2kR_Vilppf"), ElementsAre("01 2008-09 010001 2 15 11 1 3", "01 2010-11 010001 2 15 11 1 3",
+                                                      "01 2011-12 010001 3 17 12 2 5"));
     EXPECT_THAT(summary("BAL ANG{,_ENR_B,_ENR_G,_TCH_M,_TCH_F} IND PPA"),
                 ElementsAre("01 - 2 15 11 1 3 - 1", "02 1 - - - - - - -"));
 }

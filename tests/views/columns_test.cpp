@@ -94,7 +94,7 @@ TEST_P(Views, ARefusedViewDoesNotStopTheNext) {
     run("CREATE TABLE Korvi_EnrAgeByCaste AS SELECT SchCode AS SchCd, Ac_Year, CasteId, AgeId, " +
         runtime::join(runtime::names("PP{B,G} C{1..12}{B,G}")) + " FROM Tavo2k_EnrAgeByCaste");
     EXPECT_EQ(admin({"call", source, "f_create_views_enrolage_all"}).exit_code, 0);
-    EXPECT_EQ(one("SELECT SchCd, C1_6B FROM Korvi_V_Enrolage_T2K1 ORDER BY Ac_Year"), "a 0; a 7; a 0");
+    EXPECT_EQ(one("SELECT SchCd, C1_6B FROM Korvi_V_Enrolage_T2K1 ORDER BY Ac_Year"), "a 7; a 7; a 0");
 }
 
 }  // namespace
