@@ -14,9 +14,10 @@ protected:
         add("Teacher", "SchCode SlNo Sex", {"'0100101', 1, 1", "'0100101', 2, 2", "'0100101', 3, NULL"});
     }
 
-    /// Both pages of the first card.
+    /// Both pages of the first card, of the two schools' cards.
     Lines card(const std::string& layout, const char* schools = "0100101,0200101") {
         const auto cards = retrieve("dw_rpt_schrepcrd_" + layout, {schools, year});
+        EXPECT_EQ(cards->row_count(), 2) << "one card for each school, of the year";
         auto lines = text_lines(cards->page(0));
         std::ranges::move(text_lines(cards->page(1)), std::back_inserter(lines));
         return lines;
