@@ -92,23 +92,31 @@ TEST_P(SchoolTables, EnrolmentFallsIntoItsClassAtBothBounds) {
 
 TEST_P(SchoolTables, TeachersBuildingsAndRoomsAreCounted) {
     add_schools("BldPucca BldPPucca BldKuccha BldTent BldStatus ClGood ClMinor ClMajor ClRooms",
-                {"1, 0, 2, NULL, 3, 4, 3, 2, 10", "1, 1, 0, 0, 5, NULL, 1, NULL, 1", "0, 0, 0, 1, 9, 2, 0, 0, 2",
-                 "0, 0, 0, 0, NULL, NULL, NULL, NULL, NULL"});
+                {"1, 1, 2, NULL, 9, 4, 3, 2, 10", "0, 1, 1, 0, 5, NULL, 1, NULL, 1", "NULL, 2, 1, 0, 5, 2, 0, 0, 2",
+                 "0, 1, 1, NULL, 9, NULL, NULL, NULL, NULL", "0, 0, 3, 0, 9, NULL, NULL, NULL, NULL",
+                 "0, 0, 0, 0, 3, NULL, NULL, NULL, NULL"});
     add("Teacher", "SchCode SlNo", runtime::names("'0100101',{1..10} '0100102',{1..11} '0100103',{1,NULL}"));
-    EXPECT_EQ(classes("f_schbybuilding", 2), "2; 1; 1; 1; 1; 1");
+    EXPECT_EQ(classes("f_schbybuilding", 2), "1; 4; 5; 0; 2; 3");
     EXPECT_EQ(classes("f_schbycndclass", 3), "6; 4; 2; 0; 13");
-    EXPECT_EQ(classes("f_schbytchrs", 6), "1; 1; 0; 0; 0; 0; 0; 0; 0; 0; 1; 1");
+    EXPECT_EQ(classes("f_schbytchrs", 6), "3; 1; 0; 0; 0; 0; 0; 0; 0; 0; 1; 1");
 }
 
 TEST_P(SchoolTables, FacilitiesCountByTheirOwnConditions) {
-    add_schools(
-        "BookBank PGround NumBBoard NumAlmirah NumBox NumBkInLib ElectricYN BoundWall Water ToiletC ToiletG MedCheck "
-        "RampsYn TotComp",
-        {"1, 1, 3, 1, 1, 50, 1, 1, 1, 1, 1, 1, 1, 2", "2, 1, 0, 2, 0, 10, 2, 9, 9, 1, 2, 1, 9, 1",
-         "9, 1, 0, 0, 0, 10, 9, 5, 12, 2, 2, 1, 2, 0", runtime::join(Lines(14, "NULL"))});
+    // One school in each of the categories 1 to 4, so that each facility has schools of its own.
+    add("Master",
+        "SchCode BlkCd SchMgt SchCat BookBank PGround NumBBoard NumAlmirah NumBox NumBkInLib ElectricYN BoundWall "
+        "Water "
+        "ToiletC ToiletG MedCheck RampsYn TotComp",
+        {"'0100101', '01', 1, 1, 1, 0, 0, 0, 1, 50, 1, 5, 5, 2, 1, 1, 1, 0",
+         "'0100102', '01', 1, 2, 2, 1, NULL, 0, 5, 0, 2, 9, 9, 9, 1, 1, 9, 1",
+         "'0100103', '01', 1, 3, 9, 2, 3, NULL, 0, 10, 9, 1, 5, 1, 1, 0, 1, 2",
+         "'0100104', '01', 1, 4, NULL, 9, -1, 2, NULL, 0, 1, 5, 12, 1, 2, 1, 1, 3",
+         "'0100105', '01', 1, NULL, " + runtime::join(Lines(14, "NULL"))});
     call("f_schbyequip");
-    EXPECT_EQ(one("SELECT Cat1 FROM Tavo2kR_SchByEquip WHERE BlkCd = '01' AND Mgt = 1 ORDER BY SeqId"),
-              "1; 3; 1; 2; 1; 3; 1; 2; 3; 2; 1; 3; 1; 2");
+    EXPECT_EQ(one("SELECT Cat1, Cat2, Cat3, Cat4, Cat9 FROM Tavo2kR_SchByEquip WHERE BlkCd = '01' AND Mgt = 1 "
+                  "ORDER BY SeqId"),
+              "1 0 0 0 0; 0 1 0 0 0; 0 0 1 0 0; 0 0 0 1 0; 1 1 0 0 0; 1 0 1 0 0; 1 0 0 1 0; 0 1 1 0 0; 0 1 0 1 0; "
+              "0 0 1 1 0; 1 1 1 0 0; 1 1 0 1 0; 1 0 1 1 0; 0 1 1 1 0");
     EXPECT_EQ(count("SchByEquip"), "294");
 }
 

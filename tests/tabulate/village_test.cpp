@@ -32,19 +32,23 @@ ON_BOTH_DATABASES(VillageTables);
 
 TEST_P(VillageTables, CentresAreCountedByManagementNatureAndCluster) {
     add("Vilnfe", "VilCode Nature Mgt_Type Enrol_B Enrol_G Tot_TchM Tot_TchF",
-        {"'01001', 1, 1, 20, NULL, 1, 0", "'01001', 1, 1, 25, 5, 0, 1", "'01002', 1, 2, 10, 6, 1, 1",
-         "'01001', 1, 3, 100, 0, 0, 0", "'01002', NULL, 2, 1, 1, 0, 0", "'01002', NULL, 9, 2, 2, 0, 0",
-         "'03001', 3, 9, 7, 7, NULL, NULL"});
+        {"'01001', 1, 1, 20, NULL, 1, 0", "'01001', 1, 1, 25, 5, 0, 2", "'01002', 1, 2, 10, 6, 1, 1",
+         "'01001', 1, 3, 100, 0, 0, 0", "'01002', NULL, 2, 1, 1, 0, 0", "'01002', NULL, 9, 2, 4, 1, 0",
+         "'03001', 3, 9, 7, 6, NULL, 2", "'01002', 2, 1, 30, 3, 1, 0", "'01001', 3, 2, 4, 8, 0, 1",
+         "'01002', 3, 9, 5, 9, 2, 0"});
     rebuild();
-    EXPECT_THAT(all_of("Tavo2kR_VilNfe"),
-                ElementsAre("01 2008-09 - 0 1 1 0 0 3 3", "01 2008-09 1 2 1 0 2 2 55 11", "01 2010-11 - 0 1 1 0 0 3 3",
-                            "01 2010-11 1 2 1 0 2 2 55 11", "01 2011-12 2 0 2 0 2 2 47 6", "03 2008-09 3 0 0 1 0 0 7 7",
-                            "03 2010-11 3 0 0 1 0 0 7 7"));
+    // The earlier year's rows are those of 2010-11; of the later year's, only those of management 1 become 2.
+    EXPECT_THAT(all_of("Tavo2kR_VilNfe WHERE Ac_Year <> '2008-09'"),
+                ElementsAre("01 2010-11 - 0 1 1 1 0 3 5", "01 2010-11 1 2 1 0 2 3 55 11", "01 2010-11 2 1 0 0 1 0 30 3",
+                            "01 2010-11 3 0 1 1 2 1 9 17", "01 2011-12 2 0 2 0 2 3 47 6", "01 2011-12 3 0 1 0 2 0 31 4",
+                            "03 2010-11 3 0 0 1 0 2 7 6"));
     EXPECT_THAT(all_of("Tavo2kR_VilNfebyblk WHERE Ac_Year <> '2008-09'"),
-                ElementsAre("01 2010-11 - - 0 1 1 0 0 3 3", "01 2010-11 - 1 0 1 0 1 1 10 6",
-                            "01 2010-11 010001 1 2 0 0 1 1 45 5", "01 2011-12 010001 2 0 2 0 2 2 47 6"));
-    EXPECT_THAT(summary("NFE{,_ENR_B,_ENR_G,_TCH_M,_TCH_F} ASH EGS"),
-                ElementsAre("01 4 155 11 2 2 - -", "02 - - - - - - -"));
+                ElementsAre("01 2010-11 - - 0 1 1 1 0 3 5", "01 2010-11 - 1 0 1 0 1 1 10 6",
+                            "01 2010-11 - 2 1 0 0 1 0 30 3", "01 2010-11 - 3 0 0 1 2 0 5 9",
+                            "01 2010-11 010001 1 2 0 0 1 2 45 5", "01 2010-11 010001 3 0 1 0 0 1 4 8",
+                            "01 2011-12 - 3 0 1 0 2 0 31 4", "01 2011-12 010001 2 0 2 0 2 3 47 6"));
+    EXPECT_THAT(summary("NFE{,_ENR_B,_ENR_G,_TCH_M,_TCH_F} ASH{,_ENR_G} EGS{,_TCH_M}"),
+                ElementsAre("01 4 155 11 2 3 1 3 2 2", "02 - - - - - - - - -"));
 }
 
 TEST_P(VillageTables, PrePrimaryFacilitiesNeedAKnownBlockAndCluster) {
