@@ -90,6 +90,60 @@ TEST_P(SchoolTables, EnrolmentFallsIntoItsClassAtBothBounds) {
                 ElementsAre("2008-09 01 1 3 2 1 1 1 1 1", "2010-11 01 1 3 2 1 1 1 1 1", "2011-12 01 2 2 2 2 0 2 0 2"));
 }
 
+TEST_P(SchoolTables, EveryBoundHasAFigureOnEachSide) {
+    // A school at each bound and one just above it: the lowest class has one, the open class above all bounds one, and
+    // each class between them two.
+    const auto at_and_above = [](const char* bounds) {
+        Lines values;
+        for (const auto& bound : runtime::names(bounds))
+            values.insert(values.end(), {bound, std::to_string(std::stoi(bound) + 1)});
+        return values;
+    };
+    const std::tuple<const char*, int, const char*, const char*, const char*> by_class[] = {
+        {"f_schbyclrooms", 5, "ClRooms", "0 1 2 3 6 10 15", "1; 2; 2; 2; 2; 2; 2; 1"},
+        {"f_schbyw-days", 4, "WorkDays", "125 150 175 200 225 250", "1; 2; 2; 2; 2; 2; 1"},
+    };
+    for (const auto& [function, repid, column, bounds, expected] : by_class) {
+        run("DELETE FROM Tavo2k_Master");
+        add_schools(column, at_and_above(bounds));
+        EXPECT_EQ(classes(function, repid), expected) << function;
+    }
+    call("f_schbyenr");  // on the working days of the last
+    EXPECT_THAT(
+        filled("SchByEnr", "BlkCd, SchCat", runtime::join(runtime::names("DaysCat{0..6}")), "Ac_Year = '2010-11'"),
+        ElementsAre("01 1 1 2 2 2 2 2 1"));
+
+    run("DELETE FROM Tavo2k_Master");
+    const auto counts = at_and_above("0 1 2 3 4 5 6 7 8 9 10");
+    add_schools("ChkBit", Lines(counts.size(), "0"));
+    Lines teachers;
+    for (int school = 1; const auto& count : counts) {
+        for (int number = 1; number <= std::stoi(count); ++number)
+            teachers.push_back(fmt::format("'01001{:02}', {}", school, number));
+        ++school;
+    }
+    add("Teacher", "SchCode SlNo", teachers);
+    EXPECT_EQ(classes("f_schbytchrs", 6), "1; 2; 2; 2; 2; 2; 2; 2; 2; 2; 2; 1");
+
+    run("DELETE FROM Tavo2k_Master");
+    // Totals of 0, 1, 20, 21 and so on, half of some in class 8.
+    add_enrolments({"0, 0", "1, 0", "10, 10", "20, 1", "30, 30", "60, 1", "100, 0", "1, 100", "140, 0", "70, 71",
+                    "220, 0", "0, 221", "300, 0", "150, 151"});
+    EXPECT_EQ(classes("f_schbysizemgt", 7), "1; 2; 2; 2; 2; 2; 2; 1");
+    call("f_schbyenr");  // the bounds 0 and 20 share the lowest class here
+    EXPECT_THAT(filled("SchByEnr", "BlkCd, SchCat", runtime::join(runtime::names("Cat{0..6}")), "Ac_Year = '2010-11'"),
+                ElementsAre("01 1 3 2 2 2 2 2 1"));
+
+    run("DELETE FROM Tavo2k_Master");
+    Lines founded;
+    for (const auto& age : at_and_above("5 10 15 20 25 30 35 40"))
+        founded.push_back(fmt::format("{}, 1", 2010 - std::stoi(age)));
+    add_schools("YearEstd ClRooms", founded);
+    call("f_clroombyageofsch");
+    EXPECT_THAT(filled("CndClsByAgeSch", "SeqId", "ClTotal"),
+                ElementsAre("1 1", "2 2", "3 2", "4 2", "5 2", "6 2", "7 2", "8 2", "9 1"));
+}
+
 TEST_P(SchoolTables, TeachersBuildingsAndRoomsAreCounted) {
     add_schools("BldPucca BldPPucca BldKuccha BldTent BldStatus ClGood ClMinor ClMajor ClRooms",
                 {"1, 1, 2, NULL, 9, 4, 3, 2, 10", "0, 1, 1, 0, 5, NULL, 1, NULL, 1", "NULL, 2, 1, 0, 5, 2, 0, 0, 2",
