@@ -142,6 +142,15 @@ TEST_P(SchoolTables, EveryBoundHasAFigureOnEachSide) {
     call("f_clroombyageofsch");
     EXPECT_THAT(filled("CndClsByAgeSch", "SeqId", "ClTotal"),
                 ElementsAre("1 1", "2 2", "3 2", "4 2", "5 2", "6 2", "7 2", "8 2", "9 1"));
+
+    // Teachers of 17 and 18 too, whose class comes last.
+    Lines born;
+    for (const auto& age : at_and_above("17 25 35 45 55"))
+        born.push_back(fmt::format("1, 1, 1, 1, '{}-09-01'", 2010 - std::stoi(age)));
+    add_teachers("SchMgt SchCat Sex Caste Dob", born);
+    call("f_tchbyage");
+    EXPECT_THAT(filled("TchByAgeGrp", "SeqId", "Tot_M", "BlkCd = '01' AND MgtId = 1 AND SeqId < 7"),
+                ElementsAre("1 2", "2 2", "3 2", "4 2", "5 1", "6 1"));
 }
 
 TEST_P(SchoolTables, TeachersBuildingsAndRoomsAreCounted) {
