@@ -27,7 +27,8 @@ protected:
         run("INSERT INTO Tavo2k_Master (SchCode, Ac_Year, ChkBit) VALUES ('0100101', '2000-01', 0)");
         for (const auto& table : dependents)
             add(table, "SchCode SchCat ClCode", {"'0100101', 5, 'old'", "'0200101', 5, 'old'"});
-        run("UPDATE Tavo2k_EnrCentXam SET C1GB = 1, C1CB = 2, C1TB = 3, C1OB = 4, C1GG = 7, C1_TotG = 7");
+        run("UPDATE Tavo2k_EnrCentXam SET C1GB = 1, C1CB = 2, C1TB = 3, C1OB = 4, C1GG = 7, C1_TotG = 7, C8GB = 5, "
+            "C8CB = 6, C8TB = 7, C8OB = 8");
         add("Population", "BvhCode", {"'0100101'"});
     }
 
@@ -45,8 +46,8 @@ TEST_P(Keys, OnlyChangedSchoolsAreBroughtUpToDateUnlessRecompiling) {
             << table;
     EXPECT_EQ(one("SELECT SchCat, SchType, ClRooms, OthRoom, ChkBit FROM Tavo2k_Master ORDER BY Ac_Year, SchCode"),
               "9 9 - - 0; 9 9 99 - 0; 2 9 99 - 1; 9 9 3 0 1; 2 9 99 - 1; 9 9 100 - 0; 3 9 100 - 2");
-    EXPECT_EQ(one("SELECT C1_TotB, C1_TotG, SchType FROM Tavo2k_EnrCentXam ORDER BY Ac_Year, SchCode"),
-              "- 7 -; - 7 -; 10 - 9; 10 - -; - 7 -; - 7 -");
+    EXPECT_EQ(one("SELECT C1_TotB, C1_TotG, C8_TotB, SchType FROM Tavo2k_EnrCentXam ORDER BY Ac_Year, SchCode"),
+              "- 7 - -; - 7 - -; 10 - 26 9; 10 - 26 -; - 7 - -; - 7 - -");
     EXPECT_EQ(one("SELECT ChkBit, PrLimit FROM Tavo2k_Population, Tavo2k_District ORDER BY Ac_Year"), "- 4; 1 4; - 4");
     EXPECT_THAT(display.statuses, IsSupersetOf({"Updating Category Key data for Year : 2010-11",
                                                 "Veryfing school 1 of 2 for Year : 2010-11", "Aggregating values...",

@@ -220,11 +220,11 @@ TEST_P(SchoolTables, IndicatorsAddUpPerCategoryAndPerBlock) {
     add("Teacher", "SchCode SlNo SchCat",
         {"'0100101', 1, 1", "'0100101', 2, 1", "'0100102', 1, 1", "'0100201', 1, NULL"});
     add("EnrCentXam", "SchCode C1GB C7CG PrSec UPrSec", {"'0100101', 30, 12, 5, NULL", "'0100201', 8, NULL, 1, 2"});
-    add("EnrolAge2", "SchCode C1_Rep_B C5_Rep_B C6_Rep_B C1_Rep_G", {"'0100101', 2, 1, 4, 50"});
+    add("EnrolAge2", "SchCode C1_Rep_B C5_Rep_B C6_Rep_B C8_Rep_B C1_Rep_G", {"'0100101', 2, 1, 4, 16, 50"});
     call("f_selindicator");
     EXPECT_THAT(
         query("SELECT * FROM Tavo2kR_SelIndicator WHERE TOTSCH > 0 ORDER BY Cat"),
-        ElementsAre("01 2010-11 0 6 510 1 2 7 3 4 2 50 0 0 3 4 8 2", "01 2010-11 1 5 510 1 1 7 3 3 1 42 0 0 3 4 5 2",
+        ElementsAre("01 2010-11 0 6 510 1 2 7 3 4 2 50 0 0 3 20 8 2", "01 2010-11 1 5 510 1 1 7 3 3 1 42 0 0 3 20 5 2",
                     "01 2010-11 9 1 0 0 1 0 0 1 1 8 0 0 0 0 3 0"));
     EXPECT_EQ(count("SelIndicator"), "21");
 }

@@ -88,7 +88,8 @@ TEST_P(HindiCard, ShowsTotalsRatiosAndCodes) {
     const auto its_row = " WHERE SchCode = '0100101' AND Ac_Year = '2010-11'";
     run("UPDATE Tavo2k_EnrCentXam SET " +
         runtime::join(runtime::names("C{1..8}{_Tot,C,T,O}{B,G} Appear7{B,G} Appear5G"), ", ", "{0} = 0") + its_row);
-    run("UPDATE Tavo2k_EnrCentXam SET C1_TotB = 1212, C3_TotB = 10, C3_TotG = 12, Appear5B = 8, TPassed5B = 7" +
+    run("UPDATE Tavo2k_EnrCentXam SET C1_TotB = 1212, C3_TotB = 10, C3_TotG = 12, C8_TotG = 5, Appear5B = 8, "
+        "TPassed5B = 7" +
         std::string(its_row));
     run("UPDATE Tavo2k_Master SET TchPosn = 1, ParaPosn = 3, BookBank = 9, ClCode = 'none'" + std::string(its_row));
 
@@ -100,8 +101,8 @@ TEST_P(HindiCard, ShowsTotalsRatiosAndCodes) {
                 ElementsAre("totcomp", "c1_totb", "c1_rep_b", "enrol5b", "pnchname", "c8_new_g"));
     EXPECT_THAT(text_lines(card->page(0)),
                 IsSupersetOf(std::vector<testing::Matcher<std::string>>{
-                    StartsWith("कक्षा 3|22|10|12|0|"), StartsWith("योग|1,234|1,222|12|0|"), HasSubstr("|No reponse|"),
-                    EndsWith("|87.50|-|-|-"), "प्रति शिक्षक विद्यार्थी|308.50", "बालिकाओं का प्रतिशत|0.97",
+                    StartsWith("कक्षा 3|22|10|12|0|"), StartsWith("योग|1,239|1,222|17|0|"), HasSubstr("|No reponse|"),
+                    EndsWith("|87.50|-|-|-"), "प्रति शिक्षक विद्यार्थी|309.75", "बालिकाओं का प्रतिशत|1.37",
                     "अनुसूचित जाति में बालिकाओं का प्रतिशत|-"}));
 
     run("DELETE FROM Tavo2k_Disability");
