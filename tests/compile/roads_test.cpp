@@ -1,5 +1,6 @@
 #include "compile/roads.h"
 
+#include "compile/phases.h"
 #include "tests/support/database_test.h"
 
 namespace {
@@ -74,6 +75,15 @@ TEST_P(Keys, DistrictRowsSumTheBlocksOfTheirOwnYear) {
     EXPECT_EQ(one("SELECT Ac_Year, COUNT(*) FROM Tavo2kR_RepByMgtCat WHERE BlkCd = '00' GROUP BY 1 ORDER BY 1"),
               "2000-01 375; 2010-11 375");
     EXPECT_THAT(user.take(), SizeIs(4));
+}
+
+TEST_P(Keys, ThePrimaryLimitIsRecodedOnlyFromItsOldCodes) {
+    for (const auto& [before, after] :
+         {std::pair{"1", "4"}, {"2", "5"}, {"3", "3"}, {"4", "4"}, {"5", "5"}, {"NULL", "-"}}) {
+        run(fmt::format("UPDATE Tavo2k_District SET PrLimit = {}", before));
+        ASSERT_TRUE(compile::recode_primary_limit() && tran.commit());
+        EXPECT_EQ(one("SELECT PrLimit FROM Tavo2k_District"), after) << before;
+    }
 }
 
 class Failures : public SampleTest {

@@ -53,6 +53,8 @@ TEST_P(Cards, The2009LayoutsShowTheViewsForEightOrTwelveClasses) {
                 IsSupersetOf({"Men|1|Women|3|All teachers|5", "Total|1|2|3|4|5|6|7|1,008|16|1,020|1,036",
                               "Class 2|2|0|2", "Mid-day meal|11|12", "Pass rate, %|-|-|-|-|66.67|66.67"}));
     run("UPDATE Tavo2k_Master SET HighClass = 12");
+    // Up to its highest class, a school's pupils are all on the card.
+    EXPECT_THAT(card("2009"), Contains("Pupils per teacher|207.20|Pupils per classroom|259.00|Girls, %|98.46"));
     EXPECT_THAT(card("2009_Ele"), IsSupersetOf({"Total|1|2|3|4|5|6|7|8|16|20|36",
                                                 "Pupils per teacher|-|Pupils per classroom|-|Girls, %|55.56"}));
 }
