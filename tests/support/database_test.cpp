@@ -96,13 +96,13 @@ void DatabaseTest::run(const std::string& statement) {
 }
 
 void DatabaseTest::add(const std::string& table, const std::string& columns, const Lines& rows) {
+    Lines values;
     for (const auto& [of_year, step] : {std::pair{year, 0}, {earlier_year, 0}, {later_year, 1}}) {
         if (of_year != year && from_sample_) break;
-        Lines shifted;
-        for (const auto& row : rows) shifted.push_back(shifted_numbers(row, step));
-        run(fmt::format("INSERT INTO Tavo2k_{} (Ac_Year, {}) VALUES {}", table, runtime::join(runtime::names(columns)),
-                        runtime::join(shifted, ", ", "('" + of_year + "', {0})")));
+        for (const auto& row : rows) values.push_back(fmt::format("('{}', {})", of_year, shifted_numbers(row, step)));
     }
+    run(fmt::format("INSERT INTO Tavo2k_{} (Ac_Year, {}) VALUES {}", table, runtime::join(runtime::names(columns)),
+                    runtime::join(values)));
 }
 
 void DatabaseTest::add_blocks() {
