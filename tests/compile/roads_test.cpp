@@ -67,14 +67,17 @@ TEST_P(Keys, OnlyChangedSchoolsAreBroughtUpToDateUnlessRecompiling) {
 TEST_P(Keys, DistrictRowsSumTheBlocksOfTheirOwnYear) {
     ASSERT_TRUE(compile::school_road(display, "2000-01", false));
     EXPECT_EQ(one("SELECT PrLimit FROM Tavo2k_District"), "1");
+    run("INSERT INTO Tavo2k_Master (SchCode, Ac_Year, ChkBit) VALUES ('0100101', '2001-02', 0)");
+    ASSERT_TRUE(compile::school_road(display, "2001-02", false));
+    EXPECT_EQ(one("SELECT PrLimit FROM Tavo2k_District"), "4") << "recoded from 2001-02 on";
     run("UPDATE Tavo2k_Master SET SchCat = 2, SchMgt = 4 WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
     ASSERT_TRUE(compile::school_road(display, year, false));
     EXPECT_EQ(one("SELECT RepId, MgtId, SeqId, Cat2 FROM Tavo2kR_RepByMgtCat WHERE BlkCd = '00' AND RepId IN (1, 4) "
                   "AND Cat2 > 0 ORDER BY 1, 2, 3"),
               "1 0 3 1; 1 0 4 1; 4 0 1 2; 4 3 1 1; 4 4 1 1");
     EXPECT_EQ(one("SELECT Ac_Year, COUNT(*) FROM Tavo2kR_RepByMgtCat WHERE BlkCd = '00' GROUP BY 1 ORDER BY 1"),
-              "2000-01 375; 2010-11 375");
-    EXPECT_THAT(user.take(), SizeIs(4));
+              "2000-01 375; 2001-02 375; 2010-11 375");
+    EXPECT_THAT(user.take(), SizeIs(6));
 }
 
 TEST_P(Keys, ThePrimaryLimitIsRecodedOnlyFromItsOldCodes) {
