@@ -15,12 +15,14 @@ protected:
         add("Master", "SchCode SchName SchStatus SchMgt SchCat ClRooms ElectricYN MedInstr{1..3}",
             {"'0100101', 'Full', 0, 3, 14, 4, 2, 19, 99, 4",
              "'0200101', 'Bare', 0, NULL, NULL, 0, NULL, NULL, NULL, NULL"});
-        add("Teacher", "SchCode SlNo Sex", {"'0100101', 1, 1", "'0100101', 2, 2", "'0100101', 3, NULL"});
+        add("Teacher", "SchCode SlNo Sex",
+            {"'0100101', 1, 1", "'0100101', 2, 2", "'0100101', 3, NULL", "'0100101', 4, 2", "'0100101', 5, 2"});
     }
 
-    /// Both pages of the first card.
+    /// Both pages of the first card, of the two schools' cards.
     Lines card(const std::string& layout, const char* schools = "0100101,0200101") {
         const auto cards = retrieve("dw_rpt_schrepcrd_" + layout, {schools, year});
+        EXPECT_EQ(cards->row_count(), 2) << "one card for each school, of the year";
         auto lines = text_lines(cards->page(0));
         std::ranges::move(text_lines(cards->page(1)), std::back_inserter(lines));
         return lines;
@@ -36,9 +38,9 @@ TEST_P(Cards, TheOlderLayoutShowsTheOlderTables) {
     EXPECT_THAT(card("2k6"),
                 IsSupersetOf(Matchers{
                     "Management|Local body|Category|14", "Medium of instruction|English, Hindi|Residential type",
-                    HasSubstr("Electricity|No|"), "Men|1|Women|1|Sex not given|1|All teachers|3",
+                    HasSubstr("Electricity|No|"), "Men|1|Women|3|Sex not given|1|All teachers|5",
                     "Class 1|1|2|3|4|5|6|7|8|16|20|36", "Total|1|2|3|4|5|6|7|12|16|24|40",
-                    "Pupils per teacher|13.33|Pupils per classroom|10.00|Girls, %|60.00",
+                    "Pupils per teacher|8.00|Pupils per classroom|10.00|Girls, %|60.00",
                     "Scheduled castes, %|17.50|Scheduled tribes, %|27.50|Repeaters, %|7.50", "Class 1|1|2|3|0|1|1",
                     "Uniform|30|6", "Passed with over 60 %|2|2", "Pass rate, %|-|-|-|87.50|-|87.50"}));
     EXPECT_THAT(card("2k6_Hnd"), IsSupersetOf({"प्रबंधन|स्थानीय निकाय|श्रेणी|14", "कक्षा 1|1|2|3|4|5|6|7|8|16|20|36"}));
@@ -51,10 +53,12 @@ TEST_P(Cards, The2009LayoutsShowTheViewsForEightOrTwelveClasses) {
     add("Repeaters", "SchCode ItemIdGroup ItemId C2_B", {"'0100101', 1, 1, 2", "'0100101', 2, 5, 1"});
     add("Incentives09", "SchCode GradePrUpr Incent_Type SC_B MIN_G", {"'0100101', 8, 5, 11, 12"});
     add("Examination09", "SchCode ItemId C8G_ST", {"'0100101', 2, 3", "'0100101', 3, 2"});
-    EXPECT_THAT(card("2009"), IsSupersetOf({"Men|1|Women|1|Sex not given|1|All teachers|3",
+    EXPECT_THAT(card("2009"), IsSupersetOf({"Men|1|Women|3|Sex not given|1|All teachers|5",
                                             "Total|1|2|3|4|5|6|7|1,008|16|1,020|1,036", "Class 2|2|0|2",
                                             "Mid-day meal|11|12", "Pass rate, %|-|-|-|-|66.67|66.67"}));
     run("UPDATE Tavo2k_Master SET HighClass = 12");
+    // Up to its highest class, a school's pupils are all on the card.
+    EXPECT_THAT(card("2009"), Contains("Pupils per teacher|207.20|Pupils per classroom|259.00|Girls, %|98.46"));
     EXPECT_THAT(card("2009_Ele"), IsSupersetOf({"Total|1|2|3|4|5|6|7|8|16|20|36",
                                                 "Pupils per teacher|-|Pupils per classroom|-|Girls, %|55.56"}));
 }
