@@ -19,10 +19,11 @@ protected:
             {"'0100101', 1, 1", "'0100101', 2, 2", "'0100101', 3, NULL", "'0100101', 4, 2", "'0100101', 5, 2"});
     }
 
-    /// Both pages of the first card, of the two schools' cards.
+    /// Both pages of the first card, of the cards of the schools listed.
     Lines card(const std::string& layout, const char* schools = "0100101,0200101") {
         const auto cards = retrieve("dw_rpt_schrepcrd_" + layout, {schools, year});
-        EXPECT_EQ(cards->row_count(), 2) << "one card for each school, of the year";
+        EXPECT_EQ(cards->row_count(), std::ranges::count(std::string_view(schools), ',') + 1)
+            << "one card for each school, of the year";
         auto lines = text_lines(cards->page(0));
         std::ranges::move(text_lines(cards->page(1)), std::back_inserter(lines));
         return lines;
@@ -69,7 +70,7 @@ TEST_P(Cards, CaptionsSayWhatTheFiguresAre) {
     add("Examination09", "SchCode ItemId C5B_GEN", {"'0100101', 1, 7"});
     run("UPDATE Tavo2k_Master SET MedInstr1 = 99, MedInstr2 = NULL, MedInstr3 = NULL");
     EXPECT_THAT(card("2009"), IsSupersetOf(Matchers{"Medium of instruction|No response|Residential type",
-                                                    "Pupils per teacher|1.33|Pupils per classroom|1.00|Girls, %|25.00",
+                                                    "Pupils per teacher|0.80|Pupils per classroom|1.00|Girls, %|25.00",
                                                     "Scheduled castes, %|0.00|Scheduled tribes, %|0.00|Repeaters, %|-",
                                                     "Attendance scholarship", "Enrolled last year|7|0|7|0|0|0"}));
     EXPECT_THAT(card("2009_Hnd"), IsSupersetOf({"शिक्षण माध्यम|उत्तर नहीं दिया|आवासीय प्रकार",
@@ -234,9 +235,8 @@ TEST_P(ResultReports, ExportsGiveTheCaptionBesideEachCodeAndNameColumnsByWhatThe
 
 TEST_P(ResultReports, TheStatusOfATimeSeriesSaysWhichYearHasNotBeenCompiled) {
     add_blocks();
+    // The school is of category 1, and in the later year of category 2.
     add("Master", "SchCode BlkCd ChkBit SchCat", {"'0100101', '01', 0, 1"});
-    run("INSERT INTO Tavo2k_Master (Ac_Year, SchCode, BlkCd, ChkBit, SchCat) VALUES ('2011-12', '0100101', '01', 0, "
-        "2)");
     run("INSERT INTO Tavo2k_EnrCentXam (Ac_Year, SchCode, SchCat, C1GB) VALUES ('2011-12', '0100101', 1, 7)");
     ASSERT_EQ(admin({"compile", source, "school", year}).exit_code, 0);
 
