@@ -48,11 +48,12 @@ void add_column(Definition& definition, const std::string& heading, Object cell,
 }
 
 Definition ruled_table(const std::string& title, std::vector<Key> keys, const Figures& figures) {
-    const bool looked_up = std::ranges::any_of(keys, [](const Key& key) { return !key.caption.empty(); });
-    const int row = looked_up ? two_lines : line;
+    // Our own codes have short captions; only those from the district's tables need the room.
+    const auto from_district = [](const Key& key) { return !key.caption.empty() && key.codes.empty(); };
+    const int row = std::ranges::any_of(keys, from_district) ? two_lines : line;
     int key_width = 0;
     for (auto& key : keys) {
-        if (!key.caption.empty()) key.width = std::max(key.width, narrowest_caption);
+        if (from_district(key)) key.width = std::max(key.width, narrowest_caption);
         key_width += key.width;
     }
     const int count = static_cast<int>(figures.size());

@@ -48,6 +48,7 @@ class ResultCaptions : public DatabaseTest {
 protected:
     ResultCaptions() {
         add_blocks();
+        run("INSERT INTO Tavo2k_Cluster VALUES ('010001', 'Sonpur')");
         const auto fill = [&](const std::string& table, const std::string& keys, const std::string& key_rows,
                               const std::string& number, const std::string& columns) {
             const auto figures = runtime::names(columns);
@@ -146,10 +147,10 @@ TEST_P(ResultCaptions, EveryReportShowsItsOwnFiguresUnderTheirCaptions) {
         {"dw_vil_centres", block, {"Alternative school"}, "Teachers, women", "5,034"},
         {"dw_vil_nfe", block, {"Alternative school"}, "Girls", "62,007"},
         {"dw_vil_nfe", block, {"Alternative school"}, "Teachers, men", "62,004"},
-        {"dw_vil_nfebyblk", block, {"010001", "Others"}, "Voluntary centres", "74,002"},
+        {"dw_vil_nfebyblk", block, {"Sonpur", "Others"}, "Voluntary centres", "74,002"},
         {"dw_vil_preprimary", block, {"Independent"}, "Boys", "5,056"},
         {"dw_vil_preprimary", block, {"Anganwadi"}, "Facilities", "5,050"},
-        {"dw_vil_ppfbyblk", block, {"010001", "Attached to a school"}, "Teachers, men", "84,003"},
+        {"dw_vil_ppfbyblk", block, {"Sonpur", "Attached to a school"}, "Teachers, men", "84,003"},
         {"dw_vil_population", block, {"Scheduled tribes"}, "Girls, 11 to 13", "5,080"},
         {"dw_vil_outofschool", block, {"Dropped out"}, "Boys, 12 to 14", "5,093"},
         {"dw_vil_unrecognised", block, {}, "Upper primary", "5,086"},
@@ -234,14 +235,16 @@ TEST_P(CardCaptions, EachFigureStandsUnderItsGroupAndSex) {
 }
 
 TEST_P(CardCaptions, EachAnswerStandsBesideItsCaption) {
-    for (const auto& [layout, expected] : {std::pair{"2k6", "Men|2|Women|3|All teachers|6"},
-                                           {"2009", "Men|2|Women|3|All teachers|6"},
-                                           {"2009", "Classrooms|11|"},
-                                           {"2009",
-                                            "Classrooms in good repair|13|Needing minor repair|14|Needing major "
-                                            "repair|15"},
-                                           {"2k6", "Common toilet|Yes|Girls' toilet|No|Electricity|No response"},
-                                           {"2009_Ele_Hnd", "साझा शौचालय|हाँ|बालिका शौचालय|नहीं|"}})
+    // Three answers to a line, where rooms not given show nothing, and teachers whose sex is not given count apart.
+    for (const auto& [layout, expected] :
+         {std::pair{"2k6", "Men|2|Women|3|Sex not given|1|All teachers|6"},
+          {"2009", "Men|2|Women|3|Sex not given|1|All teachers|6"},
+          {"2009", "Classrooms|11|Other rooms|Classrooms in good repair|13"},
+          {"2009", "Needing minor repair|14|Needing major repair|15|Common toilet|Yes"},
+          {"2k6", "Needing minor repair|14|Needing major repair|15|Common toilet|Yes"},
+          {"2k6", "Girls' toilet|No|Electricity|No response"},
+          {"2009_Ele_Hnd", "बड़ी मरम्मत योग्य|15|साझा शौचालय|हाँ"},
+          {"2009_Ele_Hnd", "बालिका शौचालय|नहीं|बिजली|उत्तर नहीं दिया"}})
         EXPECT_THAT(text_lines(cards(layout)->page(0)), Contains(HasSubstr(expected))) << layout;
 }
 

@@ -312,4 +312,17 @@ TEST_P(ResultReports, ALongCaptionOfTheDistrictIsGivenRoomOnTablesAndCards) {
     }
 }
 
+TEST(Layouts, EveryObjectStandsWithinItsPaper) {
+    for (const auto& name : report::definition_names()) {
+        const auto definition = report::definition_named(name);
+        std::vector bands{definition.header, definition.group_header, definition.group_trailer, definition.summary,
+                          definition.footer};
+        bands.insert(bands.end(), definition.details.begin(), definition.details.end());
+        for (const auto& band : bands)
+            for (const auto& object : band.objects)
+                EXPECT_LE(object.shape.at.x + object.shape.at.width, definition.paper.body_width())
+                    << name << " " << object.name;
+    }
+}
+
 }  // namespace
