@@ -196,6 +196,11 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     connect(model(), &QAbstractItemModel::modelReset, this, [this] { removed_row_ = 0; });
 }
 
+// The items go with the base class, after this part of the list is gone.
+ListBox::~ListBox() {
+    model()->disconnect(this);
+}
+
 int ListBox::selected_row() const {
     const auto selected = selectedIndexes();
     return selected.empty() ? -1 : selected.front().row();
