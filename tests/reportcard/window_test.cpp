@@ -138,6 +138,20 @@ TEST_P(CardWindow, OnlyASchoolThatIsSeenToBeChosenIsMovedOrRemoved) {
     });
 }
 
+TEST_P(CardWindow, ArrowKeysLeaveTheKeyboardOnAButtonOrACheckBox) {
+    in_mode("m_print", [&](Window& w) {
+        pick(w, "ddlb_blk", "01");
+        click_item(w, "lb_schlist", 1);
+        for (const auto* control : {"cb_prior", "cb_moveall", "cbx_sorta", "cbx_print"}) {
+            w.control<QWidget>(control).setFocus(Qt::ShortcutFocusReason);
+            press("w_printall_report", QString("Down, Down, Up, Right, Left"));
+            EXPECT_EQ(focused(), control);
+        }
+        EXPECT_EQ(text_of(w, "ddlb_year") + " " + w.list("lb_schlist").selected_text().substr(0, 7), "2010-11 0100102");
+        EXPECT_EQ(w.list("lb_schlistready").count(), 0);
+    });
+}
+
 TEST_P(CardWindow, KeysGoOnFromTheSchoolRemovedByAClick) {
     in_mode("m_print", [&](Window& w) {
         // Once 0100102 is removed, the key's school and what Remove then takes
