@@ -105,8 +105,12 @@ void ReportControl::saveas() {
 void ReportControl::add_maximise_box() {
     normal_geometry_ = geometry();
     auto* control_menu = new QMenu(this);
-    control_menu->addAction("&Restore", this, [this] { set_maximised(false); });
-    control_menu->addAction("Ma&ximize", this, [this] { set_maximised(true); });
+    auto* restore = control_menu->addAction("&Restore", this, [this] { set_maximised(false); });
+    auto* maximise = control_menu->addAction("Ma&ximize", this, [this] { set_maximised(true); });
+    connect(control_menu, &QMenu::aboutToShow, this, [=, this] {
+        restore->setEnabled(maximised_);
+        maximise->setEnabled(!maximised_);
+    });
 
     const auto add_button = [&](const char* name, QStyle::StandardPixmap picture, int place) {
         auto* button = new QToolButton;
@@ -133,6 +137,8 @@ void ReportControl::set_normal_geometry(const QRect& geometry) {
 void ReportControl::set_maximised(bool maximised) {
     maximised_ = maximised;
     setGeometry(maximised ? parentWidget()->rect() : normal_geometry_);
+    if (auto* box = findChild<QToolButton*>("maximise_box"))
+        box->setIcon(style()->standardIcon(maximised ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
     raise();
     if (maximised && covered_.empty()) {
         setFocus();

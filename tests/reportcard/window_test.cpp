@@ -215,6 +215,27 @@ TEST_P(CardWindow, TheCoveredControlsTakeNoKeysWhileTheCardsFillTheWindow) {
     });
 }
 
+TEST_P(CardWindow, TheCardsControlMenuOffersOnlyTheOtherSize) {
+    in_mode("m_print", [&](Window&) {
+        auto* menu = cards().findChild<QMenu*>();
+        const auto offered = [&] {
+            QTest::mouseClick(cards().findChild<QToolButton*>("control_menu"), Qt::LeftButton);
+            settle();
+            Lines items;
+            for (const auto* item : menu->actions())
+                if (item->isEnabled()) items.push_back(item->text().toStdString());
+            menu->close();
+            return items;
+        };
+        EXPECT_THAT(offered(), ElementsAre("Ma&ximize"));
+        menu->actions()[1]->trigger();
+        EXPECT_EQ(cards().geometry(), window("w_printall_report").rect());
+        EXPECT_THAT(offered(), ElementsAre("&Restore"));
+        menu->actions()[0]->trigger();
+        EXPECT_THAT(offered(), ElementsAre("Ma&ximize"));
+    });
+}
+
 TEST_P(CardWindow, ALongLanguageLeavesTheOthersReadable) {
     const auto english = [&] {
         QImage picture;
