@@ -54,6 +54,12 @@ TEST_P(ReportWindows, AYearNotYetCompiledSaysSoAndThenEveryReportOpens) {
     show("Schools by management");
     EXPECT_THAT(user.take(), ElementsAre(HasSubstr("The year 2010-11 has not been compiled")));
     EXPECT_FALSE(desktop::find_window("w_report"));
+    // The villages are compiled for every year at once, and by a choice of their own
+    ASSERT_EQ(admin({"compile", source, "school", year}).exit_code, 0);
+    desktop::open("w_village_repopt");
+    click(window("w_village_repopt"), "cb_show");
+    EXPECT_THAT(user.take(), ElementsAre(EndsWith("The village data have not been compiled yet. Close this window, "
+                                                  "choose Compile Data and then Village data.")));
 
     compile();
     for (const auto* name : {chooser, "w_village_repopt"}) {
