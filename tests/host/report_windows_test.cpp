@@ -216,6 +216,19 @@ TEST_P(ReportWindows, PageKeysTurnTheReportOrTheSqlWhileThatIsOpen) {
     EXPECT_THAT(contents_of(file("query.sql")), HasSubstr("FROM Tavo2kR_TchByAgeGrp"));
 }
 
+TEST_P(ReportWindows, LastPageShowsTheLastRowsOfAPageTallerThanTheWindow) {
+    compile();
+    for (const auto* title : {"Schools by type of building", "Teachers by age group and caste"}) {
+        show(title);
+        auto* bar = dw_1("w_report").verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << title;
+        press("w_frame", QString("Ctrl+L"));
+        EXPECT_EQ(bar->value(), bar->maximum()) << title;
+        press("w_frame", QString("Ctrl+F"));
+        EXPECT_EQ(bar->value(), 0) << title;
+    }
+}
+
 TEST_P(ReportWindows, SortedAndFilteredRowsAreExportedSavedAndReloaded) {
     show_sorted_and_filtered();
     for (const auto& [item, name] :
