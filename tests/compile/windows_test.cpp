@@ -97,6 +97,31 @@ TEST_P(CompileWindow, AYearIsAlwaysSelectedAndTabKeepsToItsRound) {
     });
 }
 
+TEST_P(CompileWindow, EnterClicksTheButtonThatIsMarkedAsTheDefault) {
+    const auto marked = [](const Window& w) {
+        Lines names;
+        for (const auto* each : w.findChildren<QPushButton*>())
+            if (each->window() == &w && each->isDefault()) names.push_back(each->objectName().toStdString());
+        return names;
+    };
+    in_compile([&](Window& w) {
+        EXPECT_THAT(marked(w), ElementsAre("cb_proceed"));
+        in_rollback([&](Window& r) { click(r, "cb_cancel"); });
+        user.take();
+        w.activateWindow();  // as the window manager does when the rollback window has gone
+        settle();
+        EXPECT_EQ(focused(), "cb_selrb");
+        EXPECT_THAT(marked(w), ElementsAre("cb_selrb"));
+        click_item(w, "lb_year", 1);
+        EXPECT_THAT(marked(w), ElementsAre("cb_proceed"));
+        w.button("cb_close").setFocus(Qt::MouseFocusReason);
+        EXPECT_THAT(marked(w), ElementsAre("cb_close"));
+        press("w_compile", Qt::Key_Return);
+        settle();
+        EXPECT_EQ(desktop::find_window("w_compile"), nullptr);
+    });
+}
+
 TEST_P(CompileWindow, BothWindowsStayInSightAndOnlyTheRollbackWindowCanBeResized) {
     const auto try_to_hide = [](Window& w) {
         for (const auto state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
