@@ -90,11 +90,18 @@ bool Window::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-/// A response window keeps the size that it was given, even when a window manager offers to maximise it.
+/// Some window managers give a minimise and a maximise box to every window. A window that should have no minimise box
+/// comes back at once: the rest of the program waits for a response window, and nothing would show the user where it
+/// has gone. A response window keeps the size that it was given.
 void Window::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && traits_.type == WindowType::response && !traits_.maximised &&
-        isMaximized())
+    if (event->type() != QEvent::WindowStateChange || !isWindow()) return;
+    if (isMinimized() && !windowFlags().testFlag(Qt::WindowMinimizeButtonHint))
+        QTimer::singleShot(0, this, [this] {
+            showNormal();
+            activateWindow();
+        });
+    else if (traits_.type == WindowType::response && !traits_.maximised && isMaximized())
         QTimer::singleShot(0, this, &QWidget::showNormal);
 }
 
@@ -135,18 +142,6 @@ void Window::keyPressEvent(QKeyEvent* event) {
         close();
     else
         QWidget::keyPressEvent(event);
-}
-
-/// Some window managers give a minimise box to every window. A window that should have none comes back at once: the
-/// rest of the program waits for a response window, and nothing would show the user where it has gone.
-void Window::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && isWindow() && isMinimized() &&
-        !windowFlags().testFlag(Qt::WindowMinimizeButtonHint))
-        QTimer::singleShot(0, this, [this] {
-            showNormal();
-            activateWindow();
-        });
-    QWidget::changeEvent(event);
 }
 
 void Window::closeEvent(QCloseEvent* event) {
