@@ -100,7 +100,12 @@ void SqliteConnection::run(const std::string& statements) const {
 
 void SqliteConnection::throw_failure() const {
     require_unchanged();
-    switch (sqlite3_errcode(handle())) {
+    const int code = sqlite3_errcode(handle());
+    if (code == SQLITE_READONLY && !may_write_)
+        throw Failure(denied, fmt::format("A right is missing: this user may not write to the database's file or to "
+                                          "its folder. ({})",
+                                          sqlite3_errmsg(handle())));
+    switch (code) {
         case SQLITE_BUSY:
         case SQLITE_CANTOPEN:
         case SQLITE_FULL:
