@@ -105,8 +105,8 @@ void SqliteConnection::throw_failure() const {
         throw Failure(denied, fmt::format("A right is missing: this user may not write to the database's file or to "
                                           "its folder. ({})",
                                           sqlite3_errmsg(handle())));
+    if (code == SQLITE_BUSY) throw Failure(unavailable, held_by_another(sqlite3_errmsg(handle())));
     switch (code) {
-        case SQLITE_BUSY:
         case SQLITE_CANTOPEN:
         case SQLITE_FULL:
         case SQLITE_IOERR:

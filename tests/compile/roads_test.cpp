@@ -214,7 +214,8 @@ TEST_P(Failures, ALockThatDoesNotClearGivesOneBox) {
     };
     const bool complete = school_road();
     data_entry.rollback();
-    EXPECT_THAT(ended(complete), HasSubstr("lock"));
+    EXPECT_THAT(ended(complete), HasSubstr("Another program holds a lock on the database and has not let go of it. "
+                                           "Try again once it has finished. ("));
     EXPECT_THAT(display.steps, SizeIs(3));
 }
 
