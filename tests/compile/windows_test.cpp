@@ -221,10 +221,13 @@ TEST_P(CompileWindow, ARollbackSegmentIsAlteredHandedBackAndUsed) {
             EXPECT_TRUE(text_of(w, "sle_maxextent") == "505" && w.button("rb_of").isChecked());
             click(w, "rb_on");
             QTest::keyClicks(&w.edit("em_nminextents"), "6x000");
-            click(w, "cb_ok");
-            EXPECT_THAT(
-                user.take(),
-                ElementsAre(StartsWith(altering + "Error in altering rollback segment(Minextents) 'RB_LARGE' : ")));
+            {
+                RealBoxes boxes;
+                click(w, "cb_ok");
+                EXPECT_THAT(boxes.take(),
+                            ElementsAre(StartsWith("error|" + altering +
+                                                   "Error in altering rollback segment(Minextents) 'RB_LARGE' : ")));
+            }
 
             w.edit("em_nminextents").setText("4");
             QTest::keyClicks(&w.edit("em_nmaxextents"), "1");
