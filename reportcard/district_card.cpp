@@ -10,6 +10,14 @@ using runtime::names;
 
 constexpr int left = 37, year_width = 278, cell = 345, right = left + year_width + 9 * cell, line = 80;
 
+std::string uncounted(const std::string& suffix) {
+    return "uncounted" + suffix;
+}
+
+std::string functioning_schools(const char* year) {
+    return fmt::format("(SELECT COUNT(*) FROM Tavo2k_Master WHERE Ac_Year = {} AND COALESCE(SchStatus, 1) = 0)", year);
+}
+
 /// The three counts of the current year are the only columns without a leading "c".
 std::string column_name(const std::string& figure, const std::string& suffix) {
     return (figure.starts_with("tot") && suffix == "_cyr" ? "" : "c") + figure + suffix;
@@ -37,6 +45,40 @@ std::string figures_of_year(const char* year, const std::string& suffix) {
             add(fmt::format("enr{}_{}tgo{}", sex, first, last),
                 "SUM(" + runtime::join(names(fmt::format("e.c{{{}..{}}}_{}", first, last, sex)), " + ") + ")");
     return figures;
+}
+
+/// The functioning schools of each year that have no enrolment in the 2009 format, and so stand in none of its
+/// figures. These two columns follow the figures of both years.
+std::string uncounted_schools() {
+    std::string columns;
+    for (const auto& [year, suffix] : {std::pair{"$1", "_cyr"}, {"$2", "_pyr"}})
+        columns += fmt::format(",\n  {} - COUNT(DISTINCT m.SchCode) FILTER (WHERE m.Ac_Year = {}) AS {}",
+                               functioning_schools(year), year, uncounted(suffix));
+    return columns;
+}
+
+/// Says for each year whose schools are not all counted how many are left out, and why.
+void add_uncounted_note(Band& band) {
+    for (const auto& [year, suffix] : {std::pair{"CYear", "_cyr"}, {"PYear", "_pyr"}}) {
+        const auto note = [year, suffix](const Scope& scope) -> Value {
+            const auto schools = scope[uncounted(suffix)].integer();
+            if (schools <= 0) return "";
+            return fmt::format(
+                "{}: {} functioning school{} no enrolment in the 2009 format, and so {} not counted above.",
+                scope.argument(year).text(), schools, schools == 1 ? " has" : "s have", schools == 1 ? "is" : "are");
+        };
+        band.add(computed(note, {left, band.height + 20, right - left, line}, {.points = 8}));
+        band.height += line;
+    }
+    band.height += 24;
+}
+
+Value no_figures(const Scope& scope) {
+    if (!scope["tavo2k_district_distname"].is_null()) return "";
+    return fmt::format(
+        "Neither {} nor {} has a functioning school with enrolment in the 2009 format, so the card has "
+        "no figures.",
+        scope.argument("CYear").text(), scope.argument("PYear").text());
 }
 
 /// A grid with a line of captions and a line for each year. A column without a caption stays empty.
@@ -77,6 +119,7 @@ Band detail() {
               names("schmgt_{1..9}"));
     add_block(band, "Total Enrolment", {"Boys (1 - 5)", "Girls (1 - 5)", "Boys (6 - 8)", "Girls (6 - 8)"},
               names("enr{b,g}_1tgo5 enr{b,g}_6tgo8"));
+    add_uncounted_note(band);
     return band;
 }
 
@@ -87,7 +130,7 @@ Definition dw_drc2010() {
         .title = "District report card",
         .arguments = {{"CYear"}, {"PYear"}},
         .query = "SELECT DistName AS tavo2k_district_distname" + figures_of_year("$1", "_cyr") +
-                 figures_of_year("$2", "_pyr") +
+                 figures_of_year("$2", "_pyr") + uncounted_schools() +
                  "\nFROM Tavo2k_District, Tavo2k_Master m, Tavo2k_V_Enrolment09_Total e"
                  "\nWHERE e.SchCode = m.SchCode AND e.Ac_Year = m.Ac_Year AND COALESCE(m.SchStatus, 1) = 0"
                  "\nGROUP BY DistName",
@@ -99,6 +142,8 @@ Definition dw_drc2010() {
                        text("Academic Year :", {2640, 140, 500, line}, {9, false, Align::right}),
                        computed(argument("CYear"), {3160, 140, right - 3160, line}, {9, true, Align::right}),
                        rule_across(230, left, right),
+                       // Below the band, where the grid would stand: it shows only when the card has no grid.
+                       computed(no_figures, {left, 260, right - left, line}, {.points = 9}),
                    }},
         .details = {detail()},
     };

@@ -8,7 +8,7 @@ INSERT INTO Tavo2k_SchMgt (SchMgt_Id, SchMgt_Desc, Language_Desc) VALUES
     (4, 'Private aided', 'निजी सहायता प्राप्त'),
     (5, 'Private unaided', 'निजी गैर-सहायता प्राप्त'),
     (6, 'Others', 'अन्य'),
-    (9, 'No response', 'उत्तर नहीं')
+    (9, 'No response', 'उत्तर नहीं दिया')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO Tavo2k_SchCat (SchCat_Id, SchCat_Desc, Language_Desc) VALUES
@@ -18,7 +18,7 @@ INSERT INTO Tavo2k_SchCat (SchCat_Id, SchCat_Desc, Language_Desc) VALUES
     (3, 'Primary with upper primary & sec./H.Sec', 'प्राथमिक, उच्च प्राथमिक व माध्यमिक'),
     (4, 'Upper primary only', 'केवल उच्च प्राथमिक'),
     (5, 'Upper primary with sec./H.Sec', 'उच्च प्राथमिक व माध्यमिक'),
-    (9, 'No Response', 'उत्तर नहीं')
+    (9, 'No Response', 'उत्तर नहीं दिया')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO Tavo2k_ResiType (ResiType_Id, ResiType_Desc, Language_Desc) VALUES
@@ -26,7 +26,7 @@ INSERT INTO Tavo2k_ResiType (ResiType_Id, ResiType_Desc, Language_Desc) VALUES
     (2, 'Non-ashram (Govt.)', 'गैर-आश्रम (शासकीय)'),
     (3, 'Private', 'निजी'),
     (4, 'Others', 'अन्य'),
-    (9, 'No response', 'उत्तर नहीं')
+    (9, 'No response', 'उत्तर नहीं दिया')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO Tavo2k_BldStatus (BldStatus_Id, BldStatus_Desc, Language_Desc, VISIBLE_YN) VALUES
@@ -35,7 +35,7 @@ INSERT INTO Tavo2k_BldStatus (BldStatus_Id, BldStatus_Desc, Language_Desc, VISIB
     (3, 'Government', 'शासकीय', 0),
     (4, 'Government school in a rent free building', 'किराया-मुक्त भवन में शासकीय विद्यालय', 0),
     (5, 'No building', 'भवन नहीं', 0),
-    (9, 'No response', 'उत्तर नहीं', 0)
+    (9, 'No response', 'उत्तर नहीं दिया', 0)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO Tavo2k_Water (Water_Id, Water_Desc, Language_Desc, VISIBLE_YN) VALUES
@@ -44,7 +44,7 @@ INSERT INTO Tavo2k_Water (Water_Id, Water_Desc, Language_Desc, VISIBLE_YN) VALUE
     (3, 'Tap water', 'नल का पानी', 0),
     (4, 'Others', 'अन्य', 0),
     (5, 'None', 'कोई नहीं', 0),
-    (9, 'No response', 'उत्तर नहीं', 0)
+    (9, 'No response', 'उत्तर नहीं दिया', 0)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO Tavo2k_BndryWall (BndryWall_Id, BndryWall_Desc, Language_Desc, VISIBLE_YN) VALUES
@@ -54,7 +54,7 @@ INSERT INTO Tavo2k_BndryWall (BndryWall_Id, BndryWall_Desc, Language_Desc, VISIB
     (4, 'Hedges', 'झाड़ियों की बाड़', 0),
     (5, 'No boundary wall', 'चारदीवारी नहीं', 0),
     (6, 'Others', 'अन्य', 0),
-    (9, 'No response', 'उत्तर नहीं', 0)
+    (9, 'No response', 'उत्तर नहीं दिया', 0)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO Tavo2k_TchCaste (TchCaste_Id, TchCaste_Desc, Language_Desc, VISIBLE_YN) VALUES
@@ -64,7 +64,7 @@ INSERT INTO Tavo2k_TchCaste (TchCaste_Id, TchCaste_Desc, Language_Desc, VISIBLE_
     (4, 'Other backward class', 'अन्य पिछड़ा वर्ग', 0),
     (5, 'Other reserved class', 'अन्य आरक्षित वर्ग', 0),
     (6, 'Others', 'अन्य', 0),
-    (9, 'No response', 'उत्तर नहीं', 0)
+    (9, 'No response', 'उत्तर नहीं दिया', 0)
 ON CONFLICT DO NOTHING;
 
 INSERT INTO Tavo2k_TchCat (TchCat_Id, TchCat_Desc, Language_Desc) VALUES
@@ -76,7 +76,7 @@ INSERT INTO Tavo2k_TchCat (TchCat_Id, TchCat_Desc, Language_Desc) VALUES
     (6, 'Community teacher', 'सामुदायिक शिक्षक'),
     (7, 'Language teacher', 'भाषा शिक्षक'),
     (8, 'Others', 'अन्य'),
-    (9, 'No response', 'उत्तर नहीं')
+    (9, 'No response', 'उत्तर नहीं दिया')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO Tavo2k_TchAQual (TchAQual_Id, TchAQual_Desc, Language_Desc) VALUES
@@ -87,7 +87,7 @@ INSERT INTO Tavo2k_TchAQual (TchAQual_Id, TchAQual_Desc, Language_Desc) VALUES
     (5, 'Postgraduate', 'स्नातकोत्तर'),
     (6, 'M.Phil. or Ph.D.', 'एम.फिल. या पीएच.डी.'),
     (7, 'Others', 'अन्य'),
-    (9, 'No response', 'उत्तर नहीं')
+    (9, 'No response', 'उत्तर नहीं दिया')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO Tavo2k_TchPQual (TchPQual_Id, TchPQual_Desc, Language_Desc) VALUES
@@ -96,7 +96,7 @@ INSERT INTO Tavo2k_TchPQual (TchPQual_Id, TchPQual_Desc, Language_Desc) VALUES
     (3, 'B.Ed. or equivalent', 'बी.एड. या समकक्ष'),
     (4, 'M.Ed. or equivalent', 'एम.एड. या समकक्ष'),
     (5, 'Others', 'अन्य'),
-    (9, 'No response', 'उत्तर नहीं')
+    (9, 'No response', 'उत्तर नहीं दिया')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO Tavo2k_TchClsTaught (TchClsTaught_Id, TchClsTaught_Desc, Language_Desc) VALUES
@@ -105,7 +105,7 @@ INSERT INTO Tavo2k_TchClsTaught (TchClsTaught_Id, TchClsTaught_Desc, Language_De
     (3, 'Upper primary only', 'केवल उच्च प्राथमिक'),
     (4, 'Mostly upper primary', 'मुख्यतः उच्च प्राथमिक'),
     (5, 'Pre-primary', 'पूर्व-प्राथमिक'),
-    (9, 'No response', 'उत्तर नहीं')
+    (9, 'No response', 'उत्तर नहीं दिया')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO Tavo2k_TchSubTaught (TchSubTaught_Id, TchSubTaught_Desc, Language_Desc) VALUES
@@ -114,7 +114,7 @@ INSERT INTO Tavo2k_TchSubTaught (TchSubTaught_Id, TchSubTaught_Desc, Language_De
     (3, 'Mathematics', 'गणित'),
     (4, 'Science', 'विज्ञान'),
     (5, 'Social studies', 'सामाजिक अध्ययन'),
-    (9, 'No response', 'उत्तर नहीं')
+    (9, 'No response', 'उत्तर नहीं दिया')
 ON CONFLICT DO NOTHING;
 
 INSERT INTO Tavo2k_MedInstr (MedInstr_Id, MedInstr_Desc, VISIBLE_YN) VALUES

@@ -79,7 +79,7 @@ std::string card_query(Language language) {
     columns.push_back(join(
         names("MedInstr{1..4}"), ",",
         "\n  COALESCE((SELECT substr(MedInstr_Desc, 6) FROM Tavo2k_MedInstr WHERE MedInstr_Id = NULLIF(m.{0}, 99)), "
-        "CAST(NULLIF(m.{0}, 99) AS TEXT)) AS {0}"));
+        "CAST(m.{0} AS TEXT)) AS {0}"));
 
     return "SELECT " + join(columns) + R"(
 FROM Tavo2k_Master m

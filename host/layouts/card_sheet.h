@@ -53,26 +53,43 @@ public:
         band_.height += line + 6;
     }
 
-    void items(int across, const std::vector<Item>& items) {
+    /// `lines` is the height of a row, for answers that may be long.
+    void items(int across, const std::vector<Item>& items, int lines = 1) {
         std::vector<std::pair<Object, Object>> pairs;
         for (const auto& item : items)
             pairs.emplace_back(text(say(item.caption), {}),
                                computed(item.value, {}).coded(item.codes).formatted(item.format));
-        place(across, std::move(pairs));
+        place(across, std::move(pairs), 600, lines);
     }
 
     /// Gives each caption and answer its place and its style.
-    void place(int across, std::vector<std::pair<Object, Object>> pairs, int caption_width = 600) {
+    void place(int across, std::vector<std::pair<Object, Object>> pairs, int caption_width = 600, int lines = 1) {
         const int width = (right - left) / across;
+        const int height = lines * line;
         for (int number = 0; auto& [caption, answer] : pairs) {
             const int x = left + number % across * width;
-            const int y = band_.height + number++ / across * line;
-            caption.shape = {false, inside(x, y, caption_width, line), caption_style};
-            answer.shape = {false, inside(x + caption_width, y, width - caption_width, line), {.bold = across > 1}};
+            const int y = band_.height + number++ / across * height;
+            caption.shape = {false, inside(x, y, caption_width, height), caption_style};
+            answer.shape = {false, inside(x + caption_width, y, width - caption_width, height), {.bold = across > 1}};
             band_.add(std::move(caption));
             band_.add(std::move(answer));
         }
-        band_.height += (static_cast<int>(pairs.size()) + across - 1) / across * line;
+        band_.height += (static_cast<int>(pairs.size()) + across - 1) / across * height;
+    }
+
+    /// Texts that explain the answers rather than give them, set apart from them under a rule of their own.
+    void legend(const std::string& title, std::vector<std::pair<std::string, Object>> entries, int lines = 1) {
+        constexpr Style small{.points = 7, .colour = dark_grey};
+        band_.height += line / 3;
+        band_.add(rule_across(band_.height, left, right));
+        band_.add(text(title, inside(left, band_.height, right - left, line), {.points = 7, .bold = true}));
+        band_.height += line;
+        for (auto& [caption, entry] : entries) {
+            band_.add(text(caption, inside(left, band_.height, 600, lines * line), small));
+            entry.shape = {false, inside(left + 600, band_.height, right - left - 600, lines * line), small};
+            band_.add(std::move(entry));
+            band_.height += lines * line;
+        }
     }
 
     void grid(const Grid& grid) {

@@ -27,7 +27,7 @@ std::string in_language(Language language, std::string_view english) {
         {"Electricity", "बिजली"}, {"Playground", "खेल का मैदान"}, {"Ramps", "रैंप"}, {"Medical check-up", "स्वास्थ्य जाँच"},
         {"Book bank", "बुक बैंक"}, {"Library books", "पुस्तकालय में पुस्तकें"}, {"Computers", "कंप्यूटर"},
 
-        {"Teachers", "शिक्षक"}, {"Men", "पुरुष"}, {"Women", "महिलाएँ"}, {"All teachers", "कुल शिक्षक"},
+        {"Teachers", "शिक्षक"}, {"Men", "पुरुष"}, {"Women", "महिलाएँ"}, {"Sex not given", "लिंग नहीं दिया"}, {"All teachers", "कुल शिक्षक"},
         {"Posts sanctioned", "स्वीकृत पद"}, {"Regular teachers", "नियमित शिक्षक"}, {"Para-teachers", "पैरा-शिक्षक"},
 
         {"Enrolment", "नामांकन"}, {"Class", "कक्षा"}, {"Classes", "कक्षाएँ"}, {"Total", "योग"}, {"Boys", "बालक"},
@@ -37,20 +37,22 @@ std::string in_language(Language language, std::string_view english) {
 
         {"Indicators", "सूचक"}, {"Pupils per teacher", "प्रति शिक्षक विद्यार्थी"}, {"Pupils per classroom", "प्रति कक्ष विद्यार्थी"},
         {"Girls, %", "बालिकाएँ, %"}, {"Scheduled castes, %", "अनुसूचित जाति, %"},
-        {"Scheduled tribes, %", "अनुसूचित जनजाति, %"}, {"Repeaters, %", "पुनरावर्ती, %"},
+        {"Scheduled tribes, %", "अनुसूचित जनजाति, %"}, {"Repeaters, %", "कक्षा दोहराने वाले, %"},
 
         {"Further building and equipment questions", "भवन एवं उपकरण संबंधी अतिरिक्त प्रश्न"}, {"Variable", "चर"},
-        {"State codes", "राज्य के कोड"},
+        {"Codes that the state has added to these answers", "इन उत्तरों के लिए राज्य द्वारा जोड़े गए कोड"},
+        {"None", "कोई नहीं"},
 
-        {"Repeaters and children with special needs", "पुनरावर्ती एवं विशेष आवश्यकता वाले बच्चे"},
-        {"Repeaters", "पुनरावर्ती"}, {"Children with special needs", "विशेष आवश्यकता वाले बच्चे"},
+        {"Repeaters and children with special needs", "कक्षा दोहराने वाले एवं विशेष आवश्यकता वाले बच्चे"},
+        {"Repeaters", "कक्षा दोहराने वाले"}, {"Children with special needs", "विशेष आवश्यकता वाले बच्चे"},
         {"Pupils given incentives", "प्रोत्साहन पाने वाले विद्यार्थी"}, {"Text books", "पाठ्यपुस्तकें"},
-        {"Stationery", "लेखन सामग्री"}, {"Uniform", "गणवेश"}, {"Attendance", "उपस्थिति छात्रवृत्ति"},
+        {"Stationery", "लेखन सामग्री"}, {"Uniform", "गणवेश"}, {"Attendance scholarship", "उपस्थिति छात्रवृत्ति"},
         {"Mid-day meal", "मध्याह्न भोजन"}, {"Examination results", "परीक्षा परिणाम"}, {"Enrolled", "नामांकित"},
-        {"Appeared", "सम्मिलित"}, {"Passed", "उत्तीर्ण"}, {"Passed with over 60 %", "60 % से अधिक से उत्तीर्ण"},
+        {"Enrolled last year", "पिछले वर्ष नामांकित"},
+        {"Appeared", "सम्मिलित"}, {"Passed", "उत्तीर्ण"}, {"Passed with over 60 %", "60 % से अधिक अंकों से उत्तीर्ण"},
         {"Pass rate, %", "उत्तीर्ण, %"},
 
-        {"Yes", "हाँ"}, {"No", "नहीं"}, {"No response", "उत्तर नहीं"}, {"Rural", "ग्रामीण"}, {"Urban", "शहरी"},
+        {"Yes", "हाँ"}, {"No", "नहीं"}, {"No response", "उत्तर नहीं दिया"}, {"Rural", "ग्रामीण"}, {"Urban", "शहरी"},
         {"Boys only", "केवल बालक"}, {"Girls only", "केवल बालिका"}, {"Co-educational", "सह-शिक्षा"},
         {"Functioning", "संचालित"}, {"Closed", "बंद"},
     };

@@ -18,9 +18,11 @@ constexpr report::Rect inside(int x, int y, int width, int height) {
     return {x + padding, y, width - 2 * padding, height};
 }
 
-inline report::Object page_number(const std::string& word, report::Rect at) {
-    const auto number = [word](const report::Scope& scope) {
-        return report::Value(fmt::format("{} {} / {}", word, scope.page_number(), scope.page_count()));
+/// `of_row` numbers the pages of each row, as of each school's card, on their own.
+inline report::Object page_number(const std::string& word, report::Rect at, bool of_row = false) {
+    const auto number = [word, of_row](const report::Scope& scope) {
+        return report::Value(fmt::format("{} {} / {}", word, of_row ? scope.page_number_of_row() : scope.page_number(),
+                                         of_row ? scope.page_count_of_row() : scope.page_count()));
     };
     return report::computed(number, at, {.points = 7, .align = report::Align::right, .colour = dark_grey});
 }

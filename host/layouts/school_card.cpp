@@ -17,11 +17,34 @@ Formula total(const std::string& columns) {
     };
 }
 
-Value media_of_instruction(const Scope& row) {
-    Names given;
-    for (const auto* column : {"medinstr1", "medinstr2", "medinstr3", "medinstr4"})
-        if (!row[column].is_null()) given.push_back(row[column].text());
-    return runtime::join(given);
+/// The media that the school gives, or `no_response` when its only answer is that code.
+Formula media_of_instruction(std::string no_response) {
+    return [no_response](const Scope& row) {
+        Names given;
+        bool unanswered = false;
+        for (const auto* column : {"medinstr1", "medinstr2", "medinstr3", "medinstr4"}) {
+            const auto medium = row[column];
+            if (medium.text() == "99")
+                unanswered = true;
+            else if (!medium.is_null())
+                given.push_back(medium.text());
+        }
+        return Value(given.empty() && unanswered ? no_response : runtime::join(given));
+    };
+}
+
+/// A list of the state's own codes, as the caption functions build it, read as a legend: one entry after another.
+/// An English list puts " / " before each entry, and a Hindi one "]" after it.
+std::string as_legend(const std::string& list) {
+    const bool english = list.starts_with(" / ");
+    Names entries;
+    for (std::size_t from = english ? 3 : 0; from < list.size();) {
+        const auto end = std::min(list.find(english ? " / " : "]", from), list.size());
+        if (const auto entry = runtime::trim(list.substr(from, end - from)); !entry.empty())
+            entries.emplace_back(entry);
+        from = end + (english ? 3 : 1);
+    }
+    return runtime::join(entries, ";  ");
 }
 
 /// The one description from which all six layouts come.
@@ -48,7 +71,7 @@ public:
     Band footer() const {
         return {line,
                 {field("schcode", inside(left, 10, 600, 60), {.points = 7, .colour = dark_grey}),
-                 page_number(say("Page"), inside(right - 800, 10, 800, 60))}};
+                 page_number(say("Page"), inside(right - 800, 10, 800, 60), true)}};
     }
 
     Band main_sheet() const {
@@ -59,7 +82,7 @@ public:
         teachers(sheet);
         enrolment(sheet);
         indicators(sheet);
-        supplementary(sheet);
+        state_codes(sheet);
         return std::move(sheet).finish("main_sheet");
     }
 
@@ -75,6 +98,7 @@ public:
             incentives(sheet, 6, 8);
         }
         examinations(sheet);
+        supplementary(sheet);
         return std::move(sheet).finish("detail_sheet");
     }
 
@@ -115,10 +139,13 @@ private:
 
     void particulars(Sheet& sheet) const {
         sheet.section(say("Particulars"));
-        sheet.items(2, {{"Management", column("schmgt")},
-                        {"Category", column("schcat")},
-                        {"Medium of instruction", media_of_instruction},
-                        {"Residential type", column("resitype")}});
+        // The district's captions of these codes may be long.
+        sheet.items(2,
+                    {{"Management", column("schmgt")},
+                     {"Category", column("schcat")},
+                     {"Medium of instruction", media_of_instruction(say("No response"))},
+                     {"Residential type", column("resitype")}},
+                    2);
         sheet.items(3, {{"Status", column("schstatus"), {{0, say("Functioning")}, {1, say("Closed")}}},
                         coded("Area", "rururb", {"Rural", "Urban"}),
                         coded("School type", "schtype", {"Boys only", "Girls only", "Co-educational"}),
@@ -135,10 +162,13 @@ private:
 
     void facilities(Sheet& sheet) const {
         sheet.section(say("Building and facilities"));
-        sheet.items(2, {{"Building", column("bldstatus")}, {"Boundary wall", column("boundwall")}});
+        sheet.items(2,
+                    {{"Building", column("bldstatus")},
+                     {"Boundary wall", column("boundwall")},
+                     {"Drinking water", column("water")}},
+                    2);
         sheet.items(3, {{"Classrooms", column("clrooms")},
                         {"Other rooms", column("othroom")},
-                        {"Drinking water", column("water")},
                         {"Classrooms in good repair", column("clgood")},
                         {"Needing minor repair", column("clminor")},
                         {"Needing major repair", column("clmajor")},
@@ -155,8 +185,9 @@ private:
 
     void teachers(Sheet& sheet) const {
         sheet.section(say("Teachers"));
-        sheet.items(3, {{"Men", column("tchm")},
+        sheet.items(4, {{"Men", column("tchm")},
                         {"Women", column("tchf")},
+                        {"Sex not given", column("tchnr")},
                         {"All teachers", total("tch{m,f,nr}")},
                         {"Posts sanctioned", column("tchsanct")},
                         {"Regular teachers", column("tchposn")},
@@ -181,31 +212,49 @@ private:
             return Item{caption, std::move(value), {}, Format::two_decimals};
         };
         const auto pupils = of("{gen,sc,st,obc}");
+        // A school with pupils has none of a group that it has no row for.
+        const auto share = [pupils](Formula group) {
+            const auto counted = [=](const Scope& row) {
+                const auto value = group(row);
+                return value.is_null() && !pupils(row).is_null() ? Value(0) : value;
+            };
+            return ratio(counted, pupils, 100);
+        };
         // Teachers and rooms serve the whole school, so they cannot be set against only some of its pupils.
         const auto whole_school = [pupils, last = highest_class(format_)](const Scope& row) {
             return row["highclass"].integer() > last ? Value() : pupils(row);
         };
         sheet.section(for_classes("Indicators", 1, highest_class(format_)));
-        sheet.items(3, {indicator("Pupils per teacher", ratio(whole_school, total("tch{m,f,nr}"))),
-                        indicator("Pupils per classroom", ratio(whole_school, column("clrooms"))),
-                        indicator("Girls, %", ratio(of("{gen,sc,st,obc}", "g"), pupils, 100)),
-                        indicator("Scheduled castes, %", ratio(of("sc"), pupils, 100)),
-                        indicator("Scheduled tribes, %", ratio(of("st"), pupils, 100)),
-                        indicator("Repeaters, %", ratio(of("rep"), pupils, 100))});
+        sheet.items(
+            3, {indicator("Pupils per teacher", ratio(whole_school, total("tch{m,f,nr}"))),
+                indicator("Pupils per classroom", ratio(whole_school, column("clrooms"))),
+                indicator("Girls, %", share(of("{gen,sc,st,obc}", "g"))),
+                indicator("Scheduled castes, %", share(of("sc"))), indicator("Scheduled tribes, %", share(of("st"))),
+                indicator("Repeaters, %", ratio(of("rep"), pupils, 100))});
+    }
+
+    /// The district's own codes for three of the answers above, the same on every card.
+    void state_codes(Sheet& sheet) const {
+        std::vector<std::pair<std::string, Object>> lists;
+        for (const auto& [caption, name] :
+             {std::pair{"Building", "t_bldstatus"}, {"Drinking water", "t_water"}, {"Boundary wall", "t_bndrywall"}}) {
+            auto list = text(say("None"), {}).named(name);
+            list.reads_as = as_legend;
+            lists.emplace_back(say(caption), std::move(list));
+        }
+        // Twelve classes leave room for only a line each.
+        sheet.legend(say("Codes that the state has added to these answers"), std::move(lists),
+                     highest_class(format_) > 8 ? 1 : 2);
     }
 
     /// Last on its page, where the places that are not in use leave no gap when they are hidden.
     void supplementary(Sheet& sheet) const {
-        std::vector<std::pair<Object, Object>> lists, variables;
-        for (const auto& [caption, name] :
-             {std::pair{"Building", "t_bldstatus"}, {"Drinking water", "t_water"}, {"Boundary wall", "t_bndrywall"}})
-            lists.emplace_back(text(say("State codes") + ": " + say(caption), {}), text("-", {}).named(name));
+        std::vector<std::pair<Object, Object>> variables;
         for (const auto& number : names("{1..10}"))
             variables.emplace_back(text(say("Variable") + " " + number, {}).named("t" + number),
                                    field("eqp" + number, {}));
         sheet.section(say("Further building and equipment questions"));
-        sheet.place(1, std::move(lists), 700);
-        sheet.place(3, std::move(variables));
+        sheet.place(2, std::move(variables), 900);
     }
 
     void repeaters(Sheet& sheet) const {
@@ -222,7 +271,7 @@ private:
         if (!older) grid.spans.push_back({say("Minorities")});
         const auto groups = names(older ? "all sc st obc" : "gen sc st obc min");
         for (int kind = 1;
-             const auto* caption : {"Text books", "Stationery", "Uniform", "Attendance", "Mid-day meal"}) {
+             const auto* caption : {"Text books", "Stationery", "Uniform", "Attendance scholarship", "Mid-day meal"}) {
             if (older && kind == 5) break;
             grid.rows.push_back({say(caption), [=](int span, const std::string& sex) {
                                      return column(fmt::format("inc{}_{}_{}_{}", last_class, kind, groups[span], sex));
@@ -234,7 +283,8 @@ private:
     }
 
     void examinations(Sheet& sheet) const {
-        const Names classes{"5", format_ == CardFormat::older ? "7" : "8"};
+        const bool older = format_ == CardFormat::older;
+        const Names classes{"5", older ? "7" : "8"};
         const auto figure = [&](int item) {
             return [=](int span, const std::string& sex) {
                 return total(fmt::format("exam{}_{}{}", item, classes[span], sex));
@@ -245,7 +295,7 @@ private:
         };
         sheet.section(say("Examination results"));
         sheet.grid({{{say("Class") + " " + classes[0], true}, {say("Class") + " " + classes[1], true}},
-                    {{say("Enrolled"), figure(1)},
+                    {{say(older ? "Enrolled" : "Enrolled last year"), figure(1)},
                      {say("Appeared"), figure(2)},
                      {say("Passed"), figure(3)},
                      {say("Passed with over 60 %"), figure(4)},

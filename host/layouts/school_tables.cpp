@@ -15,6 +15,11 @@ using enum DistrictRows;
 constexpr auto standard_codes_only =
     "Closed schools are counted; those of a state-defined management or category are not.";
 
+constexpr auto given_codes_only =
+    "Closed schools are counted; those without a management or category, or of a state-defined one, are not.";
+
+constexpr auto without_enrolment = "Schools without an enrolment row are left out.";
+
 constexpr auto standard_categories_only = "Closed schools are counted; those of a state-defined category are not.";
 
 const Names category_headings{"Primary only",       "Primary with upper primary",  "Primary to sec. or h.sec.",
@@ -45,19 +50,20 @@ Figures by_category_and_sex() {
 }
 
 Key management(const std::string& column) {
-    auto key = looked_up(column, "Management", "SchMgt");
+    auto key = looked_up(column, "management", "Management", "SchMgt");
     key.width = 640;
     return key;
 }
 
 Key category(const std::string& column) {
-    auto key = looked_up(column, "School category", "SchCat");
+    auto key = looked_up(column, "category", "School category", "SchCat");
     key.width = 880;
     return key;
 }
 
-Key row(const std::string& heading, report::CodeTable codes, int width = 520) {
-    return {"seqid", heading, std::move(codes), {}, width};
+/// A row of `SeqId`, whose caption's column `name` says what the rows hold.
+Key row(const std::string& name, const std::string& heading, report::CodeTable codes, int width = 520) {
+    return {"seqid", heading, std::move(codes), {}, width, name};
 }
 
 report::CodeTable with(report::CodeTable codes, int code, const std::string& caption) {
@@ -66,30 +72,37 @@ report::CodeTable with(report::CodeTable codes, int code, const std::string& cap
 }
 
 void add_school_reports(Tables& tables) {
-    const auto add = [&](int repid, const char* name, const char* title, std::vector<Key> keys, const char* rows = "") {
+    const auto add = [&](int repid, const char* name, const char* title, std::vector<Key> keys, const char* rows = "",
+                         const std::string& note = standard_codes_only) {
         tables.emplace_back(name, ResultTable{title, "Tavo2kR_RepByMgtCat", fmt::format("RepId = {}{}", repid, rows),
-                                              std::move(keys), by_category(), stored, Years::one, standard_codes_only});
+                                              std::move(keys), by_category(), stored, Years::one, note});
     };
     const auto mgt = management("mgtid");
     add(1, "dw_schbymgt", "Schools by management", {management("seqid")});
     add(2, "dw_schbybuilding", "Schools by type of building",
         {mgt,
-         row("Building (a school may have several)",
+         row("building", "Building (a school may have several)",
              with(counting_from(1, {"Pucca", "Partly pucca", "Kuccha", "Tent", "No building"}), 9, "No response"))});
     add(3, "dw_schbycndclass", "Classrooms by condition",
-        {mgt, row("Condition",
+        {mgt, row("condition", "Condition",
                   with(counting_from(1, {"Good", "Needs minor repair", "Needs major repair"}), 5, "All classrooms"))},
         " AND SeqId <> 4");
     add(4, "dw_schbywdays", "Schools by number of working days",
-        {mgt, row("Working days", with(counting_from(1, working_days), 1, "Up to 125, or not given"))});
+        {mgt, row("working_days", "Working days", with(counting_from(1, working_days), 1, "Up to 125, or not given"))},
+        "", given_codes_only);
     add(5, "dw_schbyclrooms", "Schools by number of classrooms",
-        {mgt,
-         row("Classrooms", counting_from(1, {"None", "1", "2", "3", "4 to 6", "7 to 10", "11 to 15", "Above 15"}))});
+        {mgt, row("classrooms", "Classrooms",
+                  counting_from(1, {"None", "1", "2", "3", "4 to 6", "7 to 10", "11 to 15", "Above 15"}))},
+        "", given_codes_only);
     add(6, "dw_schbytchrs", "Schools by number of teachers",
-        {mgt, row("Teachers", with(with(counting_from(2, runtime::names("{1..10}")), 1, "None"), 12, "Above 10"))});
+        {mgt, row("teachers", "Teachers",
+                  with(with(counting_from(2, runtime::names("{1..10}")), 1, "None"), 12, "Above 10"))},
+        "", given_codes_only);
     add(7, "dw_schbysizemgt", "Schools by enrolment in classes 1 to 8",
-        {mgt, row("Pupils", counting_from(1, {"None", "1 to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220",
-                                              "221 to 300", "Above 300"}))});
+        {mgt, row("pupils", "Pupils",
+                  counting_from(1, {"None", "1 to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220",
+                                    "221 to 300", "Above 300"}))},
+        "", std::string(without_enrolment) + " " + standard_codes_only);
 }
 
 void add_facilities_and_indicators(Tables& tables) {
@@ -101,7 +114,7 @@ void add_facilities_and_indicators(Tables& tables) {
         {"dw_schbyequip",
          {.title = "Schools with each facility",
           .source = "Tavo2kR_SchByEquip",
-          .keys = {management("mgt"), row("Facility", facilities)},
+          .keys = {management("mgt"), row("facility", "Facility", facilities)},
           .figures = by_category(),
           .note = std::string("* With the schools that answered \"no response\". ") + standard_codes_only}});
     tables.push_back(
@@ -131,22 +144,29 @@ void add_teacher_reports(Tables& tables) {
         add(name, title, "Tavo2kR_TchProf", fmt::format("GrpId = {}", grpid), std::move(key));
     };
     // Some rows hold two codes, or none.
-    const auto except = [](Key key, int seqid, const char* caption) {
-        key.caption = fmt::format("CASE t.seqid WHEN {} THEN '{}' ELSE {} END", seqid, caption, key.caption);
+    const auto except = [](Key key, int seqid, const std::string& caption) {
+        key.caption = fmt::format("CASE t.seqid WHEN {} THEN {} ELSE {} END", seqid, caption, key.caption);
         return key;
     };
-    profile(2, "dw_tchbycaste", "Teachers by caste", looked_up("seqid", "Caste", "TchCaste"));
+    profile(2, "dw_tchbycaste", "Teachers by caste", looked_up("seqid", "caste", "Caste", "TchCaste"));
     profile(1, "dw_tchbycaste_total", "Teachers by caste: totals");
     profile(3, "dw_tchbycategory", "Teachers by category",
-            looked_up("seqid", "Teacher category", "TchCat", "t.seqid - 9"));
-    profile(5, "dw_tchbyclasses", "Teachers by classes taught", looked_up("seqid", "Classes taught", "TchClsTaught"));
+            looked_up("seqid", "teacher_category", "Teacher category", "TchCat", "t.seqid - 9"));
+    profile(5, "dw_tchbyclasses", "Teachers by classes taught",
+            looked_up("seqid", "classes_taught", "Classes taught", "TchClsTaught"));
     profile(4, "dw_tchbyclasses_total", "Teachers by classes taught: totals");
+    // The row of a code that also holds the unanswered takes the district's caption of that code.
+    const auto with_unanswered = [](const char* lookup, int code) {
+        return caption_in(lookup, std::to_string(code)) + " || ', or no response'";
+    };
     profile(6, "dw_tchbyacadqual", "Teachers by academic qualification",
-            except(looked_up("seqid", "Qualification", "TchAQual", "t.seqid - 9"), 17, "Code 8, or no response"));
+            except(looked_up("seqid", "academic_qualification", "Qualification", "TchAQual", "t.seqid - 9"), 17,
+                   with_unanswered("TchAQual", 8)));
     add("dw_tchbyprofqual", "Teachers by professional qualification", "Tavo2kR_TchPProf", "TRUE",
-        except(except(looked_up("seqid", "Qualification", "TchPQual"), 5, "Others, or no response"), 0,
-               "All qualifications"));
-    profile(8, "dw_tchbyage", "Teachers by age", row("Age", with(counting_from(1, ages), 9, under_18)));
+        except(except(looked_up("seqid", "professional_qualification", "Qualification", "TchPQual"), 5,
+                      with_unanswered("TchPQual", 5)),
+               0, "'All qualifications'"));
+    profile(8, "dw_tchbyage", "Teachers by age", row("age", "Age", with(counting_from(1, ages), 9, under_18)));
     profile(7, "dw_tchbyage_total", "Teachers by age: totals");
 }
 
@@ -160,7 +180,7 @@ void add_age_group_reports(Tables& tables) {
                       {.title = "Teachers by age group and caste",
                        .source = "Tavo2kR_TchByAgeGrp",
                        .rows = "SeqId <= 7",
-                       .keys = {management("mgtid"), category("catid"), row("Age", age_rows)},
+                       .keys = {management("mgtid"), category("catid"), row("age", "Age", age_rows)},
                        .figures = by_caste,
                        .district = stored,
                        .note = standard_codes_only}});
@@ -170,28 +190,32 @@ void add_age_group_reports(Tables& tables) {
                        .rows = "SeqId = 8",
                        .keys = {management("mgtid"), category("catid")},
                        .figures = with_total(by_sex),
-                       .note = "A teacher without a date of birth adds 0."}});
+                       .note = std::string("A teacher without a date of birth adds 0. ") + standard_codes_only}});
 }
 
 void add_time_series(Tables& tables) {
     const Key year{"ac_year", "Year", {}, {}, 280};
     const auto add = [&](const char* name, const std::string& title, const char* table, std::vector<Key> keys,
-                         Figures columns) {
+                         Figures columns, const std::string& note = standard_categories_only) {
         tables.emplace_back(name, ResultTable{.title = "Time series: " + title,
                                               .source = table,
                                               .keys = std::move(keys),
                                               .figures = std::move(columns),
                                               .years = Years::all,
-                                              .note = standard_categories_only});
+                                              .note = note});
     };
     add("dw_schbycat", "schools by category", "Tavo2kR_SchByCat", {year}, by_category());
     add("dw_schnotinspected", "schools not inspected", "Tavo2kR_SchByCat", {year}, by_category("ninscat"));
-    add("dw_enrbycat", "enrolment in classes 1 to 8", "Tavo2kR_EnrByCat", {year}, by_category());
+    add("dw_enrbycat", "enrolment in classes 1 to 8", "Tavo2kR_EnrByCat", {year}, by_category(),
+        std::string(enrolment_by_category) + " Those of a state-defined category are not counted.");
     add("dw_schbyenr", "schools by enrolment", "Tavo2kR_SchByEnr", {year, category("schcat")},
-        with_total(figures("cat{0..6}", {"Up to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220", "221 to 300",
-                                         "Above 300"})));
+        with_total(figures(
+            "cat{0..6}", {"Up to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220", "221 to 300", "Above 300"})),
+        std::string(without_enrolment) + " " + standard_categories_only);
+    auto days = working_days;
+    days.front() = "Up to 125, or not given";
     add("dw_schbydays", "schools by working days", "Tavo2kR_SchByEnr", {year, category("schcat")},
-        with_total(figures("dayscat{0..6}", working_days)));
+        with_total(figures("dayscat{0..6}", days)));
 }
 
 }  // namespace

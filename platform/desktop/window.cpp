@@ -90,21 +90,6 @@ bool Window::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-/// Some window managers give a minimise and a maximise box to every window. A window that should have no minimise box
-/// comes back at once: the rest of the program waits for a response window, and nothing would show the user where it
-/// has gone. A response window keeps the size that it was given.
-void Window::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !isWindow()) return;
-    if (isMinimized() && !windowFlags().testFlag(Qt::WindowMinimizeButtonHint))
-        QTimer::singleShot(0, this, [this] {
-            showNormal();
-            activateWindow();
-        });
-    else if (traits_.type == WindowType::response && !traits_.maximised && isMaximized())
-        QTimer::singleShot(0, this, &QWidget::showNormal);
-}
-
 void Window::triggerevent(std::string_view event) {
     if (const auto found = events_.find(runtime::lower(event)); found != events_.end()) run_event(found->second);
 }
@@ -142,6 +127,21 @@ void Window::keyPressEvent(QKeyEvent* event) {
         close();
     else
         QWidget::keyPressEvent(event);
+}
+
+/// Some window managers give minimise and maximise boxes to every window. A window that should have no minimise box
+/// comes back at once: the rest of the program waits for a response window, and nothing would show the user where it
+/// has gone. A response window also keeps the size that it was given.
+void Window::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isWindow()) return;
+    if (isMinimized() && !windowFlags().testFlag(Qt::WindowMinimizeButtonHint))
+        QTimer::singleShot(0, this, [this] {
+            showNormal();
+            activateWindow();
+        });
+    else if (isMaximized() && traits_.type == WindowType::response && !traits_.maximised)
+        QTimer::singleShot(0, this, &QWidget::showNormal);
 }
 
 void Window::closeEvent(QCloseEvent* event) {

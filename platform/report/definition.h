@@ -24,6 +24,10 @@ public:
     virtual Value argument(const std::string& name) const = 0;
     virtual int page_number() const = 0;
     virtual int page_count() const = 0;
+    /// The same, counting only the pages that begin with the page's first row: where each row has pages of its own,
+    /// as a school has its card, they are numbered within the row.
+    virtual int page_number_of_row() const = 0;
+    virtual int page_count_of_row() const = 0;
     /// The local time of the retrieval.
     virtual std::tm retrieved_at() const = 0;
 
@@ -48,6 +52,8 @@ struct Object {
     Formula value;     ///< of a field
     Format format = Format::general;
     CodeTable codes;
+    /// How a text object's text reads on the page, where the text is kept in a form meant for another use.
+    std::function<std::string(const std::string&)> reads_as;
     bool visible = true;
 
     Object named(std::string new_name) &&;

@@ -14,7 +14,8 @@ struct Placement {
 
 using PageLayout = std::vector<Placement>;
 
-/// Lays the bands out for groups of the given sizes, with at least one page. A group's header never ends a page.
+/// Lays the bands out for groups of the given sizes, with at least one page. A group's header never ends a page, and
+/// is repeated on each page that the group continues on; its last row, its trailer and the summary stay together.
 std::vector<PageLayout> paginate(const Definition& definition, const std::vector<int>& group_sizes);
 
 }  // namespace report

@@ -1,16 +1,22 @@
 #include "platform/report/painter.h"
 
+#include <QTextLayout>
+#include <algorithm>
+
 namespace report {
 namespace {
 
 constexpr int dots_per_point = Painter::dots_per_inch / 72;
-constexpr int smallest_size = dots_per_point;
+/// Smaller than this, print cannot be read.
+constexpr int smallest_size = 6 * dots_per_point;
 constexpr double rule_width = 2;
 constexpr std::size_t most_lines_kept = 20'000;
 // Far beyond any real text in a box. It bounds what one text of a crafted file costs to lay out.
 constexpr qsizetype most_characters_shown = 4'000;
-// Many times what a real page lays out while it finds the sizes of its paragraphs.
-constexpr qsizetype most_characters_fitted_on_a_page = 200'000;
+
+void use_font(QPainter& painter, const QFont& font) {
+    if (painter.font() != font) painter.setFont(font);
+}
 
 /// A text that is cut ends in an ellipsis, so that the cut shows.
 QString shown_text(std::string_view stored) {
@@ -21,8 +27,36 @@ QString shown_text(std::string_view stored) {
     return text + QChar(0x2026);
 }
 
-void use_font(QPainter& painter, const QFont& font) {
-    if (painter.font() != font) painter.setFont(font);
+/// A number, which is either shown whole or misleads.
+bool is_figure(const QString& text) {
+    bool digits = false;
+    for (const auto letter : text) {
+        if (letter.isDigit())
+            digits = true;
+        else if (!QStringLiteral(",.-+% ").contains(letter))
+            return false;
+    }
+    return digits;
+}
+
+/// Breaks the text between words where it can, else anywhere, into lines no wider than `width`.
+QStringList broken(const QString& text, const QFont& font, double width) {
+    QStringList lines;
+    for (const auto& paragraph : text.split('\n')) {
+        const auto before = lines.size();
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (auto line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines.push_back(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        if (lines.size() == before) lines.push_back({});  // an empty line keeps its place
+    }
+    return lines;
 }
 
 }  // namespace
@@ -56,7 +90,7 @@ QRectF Painter::dots(const Rect& at) {
 }
 
 void Painter::paint(QPainter& painter, const Page& page) {
-    left_to_lay_out_ = most_characters_fitted_on_a_page;
+    left_to_set_ = most_characters_set_on_a_page;
     QList<QLineF> rules;
     for (const auto& mark : page) {
         const auto& [is_rule, at, style] = mark.shape;
@@ -66,10 +100,7 @@ void Painter::paint(QPainter& painter, const Page& page) {
         if (mark.text.empty()) continue;
 
         if (painter.pen().color() != rgb(style.colour)) painter.setPen(rgb(style.colour));
-        if (style.wraps || mark.text.find_first_of("\r\n") != std::string::npos)
-            paint_paragraph(painter, mark);
-        else
-            paint_line(painter, mark);
+        paint_lines(painter, mark, set(mark));
     }
     painter.setPen(QPen(Qt::black, rule_width));
     painter.drawLines(rules);
@@ -94,53 +125,96 @@ const Painter::Line& Painter::measured(Face& face, const std::string& text) {
     return entry->second;
 }
 
-void Painter::paint_line(QPainter& painter, const Mark& mark) {
+Painter::Setting Painter::set(const Mark& mark) {
     const auto& style = mark.shape.style;
-    const auto box = dots(mark.shape.at);
-    int size = style.points * dots_per_point;
-    if (const double wanted = measured(face(size, style.bold), mark.text).width; wanted > box.width())
-        size = std::max(smallest_size, static_cast<int>(size * box.width() / wanted));
-
-    auto& chosen = face(size, style.bold);
-    const auto& line = measured(chosen, mark.text);
-    const double spare = box.width() - line.width;
-    const double indent = style.align == Align::left ? 0 : style.align == Align::centre ? spare / 2 : spare;
-    const double baseline = box.center().y() + (chosen.metrics.ascent() - chosen.metrics.descent()) / 2;
-    use_font(painter, chosen.font);
-    painter.drawText(QPointF(box.left() + indent, baseline), line.text);
+    if (!style.wraps && mark.text.find_first_of("\r\n") == std::string::npos) {
+        const double width = dots(mark.shape.at).width();
+        int size = style.points * dots_per_point;
+        if (const double wanted = measured(face(size, style.bold), mark.text).width; wanted > width)
+            size = std::max(smallest_size, static_cast<int>(size * width / wanted));
+        if (const auto& line = measured(face(size, style.bold), mark.text); line.width <= width + 0.5)
+            return {size, {line.text}, line.width};
+    }
+    return set_in_lines(mark);
 }
 
-void Painter::paint_paragraph(QPainter& painter, const Mark& mark) {
+/// A text that does not fit its box on one line, or that is to be broken.
+Painter::Setting Painter::set_in_lines(const Mark& mark) {
     const auto& style = mark.shape.style;
     const auto box = dots(mark.shape.at);
     const auto text = shown_text(mark.text).replace('\r', '\n');
-    const int flags = (alignment(style.align) | Qt::AlignVCenter).toInt() | (style.wraps ? Qt::TextWordWrap : 0);
-    const auto fits = [&](int size) {
-        left_to_lay_out_ -= text.size();
-        const auto needed = face(size, style.bold).metrics.boundingRect(box, flags, text);
-        return needed.width() <= box.width() && needed.height() <= box.height();
-    };
-    if (paragraph_sizes_.size() > most_lines_kept) paragraph_sizes_.clear();
+    // A figure broken over two lines, or cut short, would mislead.
+    if (is_figure(text)) return {smallest_size, {text}};
+
+    if (settings_.size() > most_lines_kept) settings_.clear();
     const std::tuple key{mark.text, style, box.width(), box.height()};
-    int size = smallest_size;  // for the rest of a page that asks for more than any real one
-    if (const auto found = paragraph_sizes_.find(key); found != paragraph_sizes_.end()) {
-        size = found->second;
-    } else if (left_to_lay_out_ > 0) {
-        size = style.points * dots_per_point;
-        if (!fits(size)) {
-            // The largest size that fits is at least `low` and below `high`. Halving the range lays out a long text a
-            // few times, not once for every size below the wanted one.
-            int low = smallest_size, high = size;
+    if (const auto found = settings_.find(key); found != settings_.end()) return found->second;
+    const auto& face = this->face(smallest_size, style.bold);
+    // The rest of a page that asks for more than any real one gets a line each.
+    if (left_to_set_ <= 0) return {smallest_size, {face.metrics.elidedText(text, Qt::ElideRight, box.width())}};
+
+    const auto lines_at = [&](int size) {
+        left_to_set_ -= text.size();
+        const auto& face = this->face(size, style.bold);
+        auto lines = broken(text, face.font, box.width());
+        const bool fit = lines.size() * face.metrics.lineSpacing() <= box.height() + 1 &&
+                         std::ranges::all_of(lines, [&](const QString& line) {
+                             return face.metrics.horizontalAdvance(line) <= box.width() + 0.5;
+                         });
+        return std::pair{fit, std::move(lines)};
+    };
+    const auto setting = [&]() -> Setting {
+        // The largest size that fits is at least `low` and below `high`. Halving the range sets a long text a few
+        // times, not once for every size below the wanted one.
+        const int wanted = std::max(smallest_size, style.points * dots_per_point);
+        if (auto [fit, lines] = lines_at(wanted); fit || wanted == smallest_size)
+            return fit ? Setting{wanted, std::move(lines)} : Setting{wanted, cut_to_fit(face, std::move(lines), box)};
+        int low = smallest_size, high = wanted;
+        auto [fit, lines] = lines_at(low);
+        if (fit) {
             while (high - low > 1) {
                 const int middle = (low + high) / 2;
-                (fits(middle) ? low : high) = middle;
+                if (auto [fits, set] = lines_at(middle); fits)
+                    std::tie(low, lines) = std::pair{middle, std::move(set)};
+                else
+                    high = middle;
             }
-            size = low;
+            return {low, std::move(lines)};
         }
-        paragraph_sizes_.emplace(key, size);
+        return {smallest_size, cut_to_fit(face, std::move(lines), box)};
+    }();
+    return settings_.emplace(key, setting).first->second;
+}
+
+/// Nothing else is left but to cut the text short.
+QStringList Painter::cut_to_fit(const Face& face, QStringList lines, const QRectF& box) {
+    const auto room = std::max<qsizetype>(1, static_cast<qsizetype>((box.height() + 1) / face.metrics.lineSpacing()));
+    if (lines.size() > room) {
+        const auto rest = QStringList(lines.begin() + room - 1, lines.end()).join(' ');
+        lines.resize(room);
+        lines.back() = rest;
     }
-    use_font(painter, face(size, style.bold).font);
-    painter.drawText(box, flags | Qt::TextDontClip, text);
+    for (auto& line : lines) line = face.metrics.elidedText(line, Qt::ElideRight, box.width());
+    return lines;
+}
+
+void Painter::paint_lines(QPainter& painter, const Mark& mark, const Setting& setting) {
+    const auto& style = mark.shape.style;
+    const auto box = dots(mark.shape.at);
+    auto& face = this->face(setting.size, style.bold);
+    const double spacing = face.metrics.lineSpacing();
+    const double height = (setting.lines.size() - 1) * spacing + face.metrics.ascent() + face.metrics.descent();
+    double baseline = box.center().y() - height / 2 + face.metrics.ascent();
+    const auto width = [&](const QString& line) {
+        return setting.width >= 0 ? setting.width : face.metrics.horizontalAdvance(line);
+    };
+    use_font(painter, face.font);
+    for (const auto& line : setting.lines) {
+        const double spare = box.width() - width(line);
+        const double indent = style.align == Align::left ? 0 : style.align == Align::centre ? spare / 2 : spare;
+        painter.drawText(QPointF(box.left() + indent, baseline), line);
+        baseline += spacing;
+    }
 }
 
 }  // namespace report

@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QStringList>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/report/page.h"
@@ -18,8 +20,9 @@ QFont plain_font();
 /// Stored text as it is shown: read as UTF-8, with the lone byte 0xBE of the local-language code lists as "=".
 QString display_text(std::string_view stored);
 
-/// Draws pages, be it on the screen or into a PDF file. A text too long for its box is set smaller, and cut off only
-/// beyond a length that no real text has.
+/// Draws pages, be it on the screen or into a PDF file. A text too long for its box is set smaller, down to 6
+/// points, and then broken into lines as the box has room for; only what still does not fit is cut off, with an
+/// ellipsis. A figure is never cut: it is printed whole, beyond its box if need be.
 class Painter {
 public:
     /// What the QPainter must be scaled to. It makes every size in points a whole number of dots.
@@ -28,6 +31,14 @@ public:
 
     /// The origin is the corner of the page's margins.
     void paint(QPainter& painter, const Page& page);
+
+    /// How a text is set in its box: its size in dots and its lines.
+    struct Setting {
+        int size;
+        QStringList lines;
+        double width = -1;  ///< of a single line, where it is known
+    };
+    Setting set(const Mark& mark);
 
 private:
     struct Line {
@@ -42,13 +53,16 @@ private:
 
     Face& face(int size, bool bold);
     static const Line& measured(Face& face, const std::string& text);
-    void paint_line(QPainter& painter, const Mark& mark);
-    void paint_paragraph(QPainter& painter, const Mark& mark);
+    Setting set_in_lines(const Mark& mark);
+    static QStringList cut_to_fit(const Face& face, QStringList lines, const QRectF& box);
+    void paint_lines(QPainter& painter, const Mark& mark, const Setting& setting);
 
     std::map<std::pair<int, bool>, Face> faces_;
-    /// The size found for a paragraph in a box of a given width and height, as a crafted page may repeat a long one.
-    std::map<std::tuple<std::string, Style, double, double>, int> paragraph_sizes_;
-    qsizetype left_to_lay_out_ = 0;  ///< characters, for finding sizes on the page in hand
+    /// How a text was set in a box of a given width and height, as a crafted page may repeat a long one.
+    std::map<std::tuple<std::string, Style, double, double>, Setting> settings_;
+    /// Many times what a real page lays out while it finds how to set its texts.
+    static constexpr qsizetype most_characters_set_on_a_page = 200'000;
+    qsizetype left_to_set_ = most_characters_set_on_a_page;  ///< characters, for the texts of the page in hand
 };
 
 }  // namespace report

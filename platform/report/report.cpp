@@ -91,6 +91,8 @@ public:
 
     int page_number() const override { return page_ + 1; }
     int page_count() const override { return report_.page_count(); }
+    int page_number_of_row() const override { return report_.pages_of_row_.at(page_).first; }
+    int page_count_of_row() const override { return report_.pages_of_row_.at(page_).second; }
     std::tm retrieved_at() const override { return report_.retrieved_at_; }
 
 private:
@@ -218,6 +220,16 @@ void Report::lay_out() {
         ++group_sizes.back();
     }
     pages_ = paginate(definition_, group_sizes);
+
+    // A row's pages follow one another.
+    pages_of_row_.assign(pages_.size(), {1, 1});
+    for (std::size_t page = 1; page < pages_.size(); ++page)
+        if (pages_[page].front().first_row == pages_[page - 1].front().first_row)
+            pages_of_row_[page].first = pages_of_row_[page - 1].first + 1;
+    for (auto page = std::ssize(pages_) - 1; page >= 0; --page)
+        pages_of_row_[page].second = page + 1 < std::ssize(pages_) && pages_of_row_[page + 1].first > 1
+                                         ? pages_of_row_[page + 1].second
+                                         : pages_of_row_[page].first;
 }
 
 }  // namespace report

@@ -69,6 +69,8 @@ private:
     std::optional<Filter> filter_;
     std::vector<std::size_t> shown_rows_;
     std::vector<PageLayout> pages_;
+    /// For each page, its number among the pages that begin with the same row, and how many those are.
+    std::vector<std::pair<int, int>> pages_of_row_;
 };
 
 }  // namespace report

@@ -164,8 +164,12 @@ private:
     void staff() {
         const std::array<std::string, 3> lines[] = {
             {}, {"teachers", "tchsanct", "tchposn"}, {"para", "", "paraposn"}, {"non-teaching", "ntsanct", "ntposn"}};
-        caption(hindi("sanctioned"), 597, 260);
-        caption(hindi("in position"), 857, 260);
+        // Apart from the grants above, so that their headings are not read as the grants'.
+        y_ += line / 3;
+        band_.add(rule_across(y_, left, thirds[1] - 14));
+        caption("कर्मचारी", left, 560, answer);
+        caption(hindi("sanctioned"), 597, 260, answer);
+        caption(hindi("in position"), 857, 260, answer);
         for (int medium = 1; const auto& [key, sanctioned, in_position] : lines) {
             if (!key.empty()) caption(hindi(key), left, 560);
             if (!sanctioned.empty()) show(sanctioned, 597, 260);
@@ -262,7 +266,7 @@ private:
             {"बालिकाओं का प्रतिशत", ratio(total("c{1..8}_totg"), pupils, 100)},
             {"अनुसूचित जाति में बालिकाओं का प्रतिशत", ratio(total("c{1..8}cg"), group_c, 100)},
             {"अनुसूचित जनजाति में बालिकाओं का प्रतिशत", ratio(total("c{1..8}tg"), group_t, 100)},
-            {"पुनरावर्ती विद्यार्थियों का प्रतिशत", ratio(total("tot_rep_{b,g}"), pupils, 100)},
+            {"कक्षा दोहराने वाले विद्यार्थियों का प्रतिशत", ratio(total("tot_rep_{b,g}"), pupils, 100)},
         };
         constexpr int cell = 440, first = right - 5 * cell;
         section(hindi("indicators"));

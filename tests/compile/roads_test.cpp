@@ -1,5 +1,6 @@
 #include "compile/roads.h"
 
+#include "compile/phases.h"
 #include "tests/support/database_test.h"
 
 namespace {
@@ -27,7 +28,8 @@ protected:
         run("INSERT INTO Tavo2k_Master (SchCode, Ac_Year, ChkBit) VALUES ('0100101', '2000-01', 0)");
         for (const auto& table : dependents)
             add(table, "SchCode SchCat ClCode", {"'0100101', 5, 'old'", "'0200101', 5, 'old'"});
-        run("UPDATE Tavo2k_EnrCentXam SET C1GB = 1, C1CB = 2, C1TB = 3, C1OB = 4, C1GG = 7, C1_TotG = 7");
+        run("UPDATE Tavo2k_EnrCentXam SET C1GB = 1, C1CB = 2, C1TB = 3, C1OB = 4, C1GG = 7, C1_TotG = 7, C8GB = 5, "
+            "C8CB = 6, C8TB = 7, C8OB = 8");
         add("Population", "BvhCode", {"'0100101'"});
     }
 
@@ -39,20 +41,23 @@ ON_BOTH_DATABASES(Keys);
 TEST_P(Keys, OnlyChangedSchoolsAreBroughtUpToDateUnlessRecompiling) {
     ASSERT_TRUE(compile::school_road(display, year, false));
     for (const auto& table : dependents)
-        EXPECT_EQ(one("SELECT SchCat, SchMgt, RurUrb, ClCode, ChkBit FROM Tavo2k_" + table + " ORDER BY SchCode"),
-                  "9 3 1 - 1; 5 - - old 1")
+        EXPECT_EQ(
+            one("SELECT SchCat, SchMgt, RurUrb, ClCode, ChkBit FROM Tavo2k_" + table + " ORDER BY Ac_Year, SchCode"),
+            "5 - - old -; 5 - - old -; 9 3 1 - 1; 5 - - old 1; 6 - - old -; 6 - - old -")
             << table;
     EXPECT_EQ(one("SELECT SchCat, SchType, ClRooms, OthRoom, ChkBit FROM Tavo2k_Master ORDER BY Ac_Year, SchCode"),
-              "9 9 - - 0; 9 9 3 0 1; 2 9 99 - 1");
-    EXPECT_EQ(one("SELECT C1_TotB, C1_TotG, SchType FROM Tavo2k_EnrCentXam ORDER BY SchCode"), "10 - 9; 10 - -");
-    EXPECT_EQ(one("SELECT ChkBit, PrLimit FROM Tavo2k_Population, Tavo2k_District"), "1 4");
+              "9 9 - - 0; 9 9 99 - 0; 2 9 99 - 1; 9 9 3 0 1; 2 9 99 - 1; 9 9 100 - 0; 3 9 100 - 2");
+    EXPECT_EQ(one("SELECT C1_TotB, C1_TotG, C8_TotB, SchType FROM Tavo2k_EnrCentXam ORDER BY Ac_Year, SchCode"),
+              "- 7 - -; - 7 - -; 10 - 26 9; 10 - 26 -; - 7 - -; - 7 - -");
+    EXPECT_EQ(one("SELECT ChkBit, PrLimit FROM Tavo2k_Population, Tavo2k_District ORDER BY Ac_Year"), "- 4; 1 4; - 4");
     EXPECT_THAT(display.statuses, IsSupersetOf({"Updating Category Key data for Year : 2010-11",
                                                 "Veryfing school 1 of 2 for Year : 2010-11", "Aggregating values...",
                                                 "Veryfing enrolment 2 of 2 for Year : 2010-11"}));
 
     run("UPDATE Tavo2k_Process SET Data_Modified = 1");
     ASSERT_TRUE(compile::school_road(display, year, true));
-    EXPECT_EQ(one("SELECT SchCat, ClCode FROM Tavo2k_Teacher WHERE SchCode = '0200101'"), "2 c2");
+    EXPECT_EQ(one("SELECT SchCat, ClCode FROM Tavo2k_Teacher WHERE SchCode = '0200101' ORDER BY Ac_Year"),
+              "5 old; 2 c2; 6 old");
     EXPECT_THAT(display.statuses, Contains("Updating School (Bit) 2 of 2 for Year : 2010-11"));
     EXPECT_THAT(one("SELECT * FROM Tavo2k_Process"),
                 testing::MatchesRegex("1 2010-11 20[0-9-]{8} [0-2][0-9]:[0-9:]{5} 0"));
@@ -62,14 +67,26 @@ TEST_P(Keys, OnlyChangedSchoolsAreBroughtUpToDateUnlessRecompiling) {
 TEST_P(Keys, DistrictRowsSumTheBlocksOfTheirOwnYear) {
     ASSERT_TRUE(compile::school_road(display, "2000-01", false));
     EXPECT_EQ(one("SELECT PrLimit FROM Tavo2k_District"), "1");
+    run("INSERT INTO Tavo2k_Master (SchCode, Ac_Year, ChkBit) VALUES ('0100101', '2001-02', 0)");
+    ASSERT_TRUE(compile::school_road(display, "2001-02", false));
+    EXPECT_EQ(one("SELECT PrLimit FROM Tavo2k_District"), "4") << "recoded from 2001-02 on";
     run("UPDATE Tavo2k_Master SET SchCat = 2, SchMgt = 4 WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
     ASSERT_TRUE(compile::school_road(display, year, false));
     EXPECT_EQ(one("SELECT RepId, MgtId, SeqId, Cat2 FROM Tavo2kR_RepByMgtCat WHERE BlkCd = '00' AND RepId IN (1, 4) "
                   "AND Cat2 > 0 ORDER BY 1, 2, 3"),
               "1 0 3 1; 1 0 4 1; 4 0 1 2; 4 3 1 1; 4 4 1 1");
     EXPECT_EQ(one("SELECT Ac_Year, COUNT(*) FROM Tavo2kR_RepByMgtCat WHERE BlkCd = '00' GROUP BY 1 ORDER BY 1"),
-              "2000-01 375; 2010-11 375");
-    EXPECT_THAT(user.take(), SizeIs(4));
+              "2000-01 375; 2001-02 375; 2010-11 375");
+    EXPECT_THAT(user.take(), SizeIs(6));
+}
+
+TEST_P(Keys, ThePrimaryLimitIsRecodedOnlyFromItsOldCodes) {
+    for (const auto& [before, after] :
+         {std::pair{"1", "4"}, {"2", "5"}, {"3", "3"}, {"4", "4"}, {"5", "5"}, {"NULL", "-"}}) {
+        run(fmt::format("UPDATE Tavo2k_District SET PrLimit = {}", before));
+        ASSERT_TRUE(compile::recode_primary_limit() && tran.commit());
+        EXPECT_EQ(one("SELECT PrLimit FROM Tavo2k_District"), after) << before;
+    }
 }
 
 class Failures : public SampleTest {

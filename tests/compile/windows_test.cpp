@@ -254,4 +254,30 @@ TEST_P(CompileWindow, ARollbackSegmentIsAlteredHandedBackAndUsed) {
     });
 }
 
+// What is chosen in the windows, beyond the choices that the tests above make.
+
+TEST_P(CompileWindow, TheVillageRoadCompilesTheChosenYear) {
+    in_compile([&](Window& w) {
+        click_item(w, "lb_year", 1);
+        click(w, "rb_village");
+        click(w, "cb_proceed");
+        EXPECT_THAT(user.take(), SizeIs(2));
+    });
+    EXPECT_EQ(one("SELECT Process_Id, Ac_Year FROM Tavo2k_Process"), "2 2009-10");
+}
+
+TEST_P(CompileWindow, TheEnteredExtentsReachTheSegment) {
+    in_compile([&](Window&) {
+        in_rollback([&](Window& w) {
+            pick(w, "ddlb_rb", "RB1");
+            QTest::keyClicks(&w.edit("em_nminextents"), "3");
+            QTest::keyClicks(&w.edit("em_nmaxextents"), "70");
+            click(w, "cb_ok");
+            EXPECT_THAT(user.take(), Contains(EndsWith("'RB1' altered successfully")));
+        });
+        user.take();
+    });
+    EXPECT_EQ(one("SELECT Min_Extents, Max_Extents FROM Dba_Rollback_Segs WHERE Segment_Name = 'RB1'"), "3 70");
+}
+
 }  // namespace

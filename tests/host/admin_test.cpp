@@ -150,4 +150,17 @@ TEST_P(Admin, TheSampleIsTheSameOnBothDatabasesAndAgreesWithItself) {
         "120 120");
 }
 
+TEST_P(Admin, TheVillageCompilationIsRecordedForTheYearAskedFor) {
+    ASSERT_EQ(admin({"compile", source, "village", "2009-10"}).exit_code, 0);
+    EXPECT_EQ(one("SELECT Process_Id, Ac_Year FROM Tavo2k_Process"), "2 2009-10");
+}
+
+TEST_P(Admin, ACardIsCaptionedFromTheVariablesOfItsYear) {
+    run("UPDATE Tavo2k_VarSettings SET Var_Lbl = 'Kitchen room' WHERE Ac_Year = '2009-10' AND Var_Id = 'EQP1'");
+    const Lines arguments{"report", source, "dw_rpt_schrepcrd_2009", "0100101", "2009-10", "--out", file("cards.pdf")};
+    ASSERT_EQ(admin(arguments).exit_code, 0);
+    EXPECT_THAT(text_of_pdf(file("cards.pdf")),
+                testing::AllOf(HasSubstr("Kitchen room"), Not(HasSubstr("Kitchen shed"))));
+}
+
 }  // namespace

@@ -103,10 +103,10 @@ TEST_P(ReportWindows, TheChoicesReachTheReportAndOutlastOneAnother) {
     show("District report card");
     EXPECT_EQ(arguments(), "2008-09 2009-10");
     select("Schools by building variable 1");
-    for (const auto& [box, item] : {std::pair{"ddlb_year", "2010"}, {"ddlb_mgt", "1 "}, {"ddlb_rur", "1"}})
+    for (const auto& [box, item] : {std::pair{"ddlb_year", "2010"}, {"ddlb_mgt", "4 "}, {"ddlb_rur", "1"}})
         pick(w, box, item);
     click(w, "cb_show");
-    EXPECT_EQ(arguments(), "2010-11 1 1");
+    EXPECT_EQ(arguments(), "2010-11 4 1");
 
     run("DELETE FROM Tavo2k_Master WHERE SchCode = '0200102' AND Ac_Year = '2008-09'");
     select("School report card in Hindi");
@@ -189,9 +189,9 @@ TEST_P(ReportWindows, TheViewerPaintsPagesAndHasAReportWindowsKeys) {
 
 TEST_P(ReportWindows, PageKeysTurnTheReportOrTheSqlWhileThatIsOpen) {
     compile();
-    show("Teachers by age group and caste");  // 258 rows, 36 to a page
+    show("Teachers by age group and caste");  // 258 rows, 27 of two lines to a page
     for (const auto& [keys, page] :
-         {std::pair{"Ctrl+N", 1}, {"Ctrl+L", 7}, {"Ctrl+N", 7}, {"Ctrl+V", 6}, {"Alt+V", 6}, {"Ctrl+F", 0}}) {
+         {std::pair{"Ctrl+N", 1}, {"Ctrl+L", 9}, {"Ctrl+N", 9}, {"Ctrl+V", 8}, {"Alt+V", 8}, {"Ctrl+F", 0}}) {
         press("w_frame", QString(keys));
         EXPECT_EQ(dw_1("w_report").current_page(), page) << keys;
     }
@@ -201,11 +201,11 @@ TEST_P(ReportWindows, PageKeysTurnTheReportOrTheSqlWhileThatIsOpen) {
     EXPECT_EQ(dw_1("w_report").current_page(), 1);
     choose("w_report", "m_25%");
     choose("w_report", "m_lastpage");
-    EXPECT_EQ(dw_1("w_report").current_page(), 7);
+    EXPECT_EQ(dw_1("w_report").current_page(), 9);
 
     choose("w_report", "m_showsql");
     choose("w_report", "m_firstpage");
-    EXPECT_EQ(dw_1("w_report").current_page(), 7);
+    EXPECT_EQ(dw_1("w_report").current_page(), 9);
     with_file(file("query"), [] { press("w_frame", Qt::CTRL | Qt::Key_A); });
     EXPECT_THAT(contents_of(file("query.sql")), HasSubstr("FROM Tavo2kR_TchByAgeGrp"));
 }
@@ -217,7 +217,7 @@ TEST_P(ReportWindows, SortedAndFilteredRowsAreExportedSavedAndReloaded) {
         with_file(file(name), [item = item] { choose("w_report", item); });
 
     EXPECT_THAT(runtime::split(contents_of(file("rows.csv")), '\n'),
-                ElementsAre(HasSubstr("seqid,seqid_desc,cat1"), HasSubstr(",9,No response,90,"),
+                ElementsAre(HasSubstr("seqid,management,cat1"), HasSubstr(",9,No response,90,"),
                             HasSubstr(",6,Others,60,"), ""));
     EXPECT_THAT(contents_of(file("rows 1.2.xlsx")), StartsWith("PK"));
     EXPECT_THAT(text_of_pdf(file("rows.pdf")), HasSubstr("Only the rows where Primary only >= 60"));

@@ -14,7 +14,7 @@ Band band(const char* name, int height) {
     return {height, {text(name, {})}, name};
 }
 
-TEST(Pagination, BreaksBetweenBandsAndNeverAfterAGroupHeader) {
+TEST(Pagination, RepeatsTheGroupHeaderAndKeepsTheTotalsWithTheLastRow) {
     // Ten bands fit between the header and the footer.
     const int tenth = (body - 212) / 10;
     const Definition definition{.header = band("", 112),
@@ -26,10 +26,11 @@ TEST(Pagination, BreaksBetweenBandsAndNeverAfterAGroupHeader) {
     const std::pair<std::vector<int>, Lines> cases[] = {
         {{}, {""}},
         {{7}, {"GdddddddtS"}},
-        {{8}, {"Gddddddddt", "S"}},
-        {{6, 1}, {"GddddddtGd", "tS"}},
+        {{8}, {"Gddddddd", "GdtS"}},
+        {{6, 1}, {"Gddddddt", "GdtS"}},
         {{7, 1}, {"Gdddddddt", "GdtS"}},
-        {{20}, {"Gddddddddd", "dddddddddd", "dtS"}},
+        {{9, 3}, {"Gdddddddd", "GdtGdddtS"}},
+        {{20}, {"Gddddddddd", "Gddddddddd", "GddtS"}},
     };
     for (const auto& [groups, expected] : cases) {
         Lines pages;
@@ -67,6 +68,37 @@ TEST_P(Reports, ShowCaptionsFormatsAndSums) {
                 ElementsAre("R & D", "Rural|1,234,567", "Urban|-1,500", "Rural", "7|20", "1233087"));
     EXPECT_THROW(shown.set_text("t_missing", ""), runtime::Error);
     EXPECT_EQ(display_text("टंकी \xBE 11]भाषा"), "टंकी = 11]भाषा");
+}
+
+TEST(Painting, ALongTextIsBrokenOrCutButNeverSetBelowSixPointsAndAFigureIsNeverCut) {
+    constexpr int eight = 32, six = 24;  // points, in dots
+    const std::string management = "Government aided school run by a registered charitable trust of the distric";
+    const struct {
+        std::string text;
+        Rect at;
+        bool bold;
+        int size;
+        qsizetype lines;
+        bool cut;
+    } cases[] = {
+        {"Total", {0, 0, 560, 57}, false, eight, 1, false},
+        // 193 points across two lines at 8 points, where one line would need some 320
+        {management, {0, 0, 1174, 152}, true, eight, 2, false},
+        // 92 points and room for one line: 225 points do not go even at 6
+        {management, {0, 0, 560, 57}, false, six, 1, true},
+        // 93 points, where one line needs 135 at 6 points; two lines of 1.15 em fit 14.25 points at 6.25, not 6.5
+        {"Teachers trained in the new mathematics course", {0, 0, 568, 76}, false, six + 1, 2, false},
+        {"1,234,567,890", {0, 0, 150, 57}, false, six, 1, false},
+        {"1,234,567,890", {0, 0, 150, 152}, false, six, 1, false},
+    };
+    Painter painter;
+    for (const auto& [text, at, bold, size, lines, cut] : cases) {
+        const auto setting = painter.set({{.at = at, .style = {.bold = bold}}, text});
+        EXPECT_EQ(setting.size, size) << text;
+        EXPECT_EQ(setting.lines.size(), lines) << text;
+        EXPECT_EQ(setting.lines.join(' ').endsWith(u'…'), cut) << text;
+        if (!cut) EXPECT_EQ(setting.lines.join(' ').toStdString(), text);
+    }
 }
 
 TEST_P(Reports, RatiosRoundHalvesUpAndShowADashWithoutADivisor) {

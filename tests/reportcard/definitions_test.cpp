@@ -15,13 +15,25 @@ TEST_P(Definitions, TheDistrictCardSetsTwoYearsSideBySide) {
          "'0200102', 1, 1, 500, 0, 0, 0, 0"});
 
     const auto card = retrieve("dw_drc2010", {"2009-10", year});
-    ASSERT_EQ(card->columns().size(), 55);
+    ASSERT_EQ(card->columns().size(), 57);
     EXPECT_THAT((Lines{card->columns()[3], card->columns()[4], card->columns()[28], card->columns()[54]}),
                 ElementsAre("totsch_cyr", "cschclosed_cyr", "ctotblk_pyr", "cenrg_6tgo8_pyr"));
+    EXPECT_EQ(card->columns()[56], "uncounted_pyr");
+    const auto lines = text_lines(card->page(0));
     EXPECT_THAT(
-        text_lines(card->page(0)),
-        IsSupersetOf({"District :|Meghpur|Academic Year :|2009-10", "2009-10|0|0|0|0", "2010-11|2|1|2|2|8",
-                      "2010-11|1|0|0|0|0|0|0|1|0", "2010-11|1|0|0|0|0|0|0|0|0", "2009-10", "2010-11|111|22|33|4"}));
+        lines, IsSupersetOf({"District :|Meghpur|Academic Year :|2009-10", "2009-10|0|0|0|0", "2010-11|2|1|2|2|8",
+                             "2010-11|1|0|0|0|0|0|0|1|0", "2010-11|1|0|0|0|0|0|0|0|0", "2009-10", "2010-11|111|22|33|4",
+                             "2010-11: 1 functioning school has no enrolment in the 2009 format, and so is not "
+                             "counted above."}));
+    EXPECT_THAT(lines, Not(Contains(StartsWith("2009-10:")))) << "a year without schools leaves none out";
+    EXPECT_THAT(lines, Not(Contains(StartsWith("Neither"))));
+
+    run("DELETE FROM Tavo2k_Enrolment09");
+    EXPECT_THAT(
+        text_lines(retrieve("dw_drc2010", {year, "2009-10"})->page(0)),
+        ElementsAre("DISTRICT REPORT CARD", "District :|Academic Year :|2010-11",
+                    "Neither 2010-11 nor 2009-10 has a functioning school with enrolment in the 2009 format, so "
+                    "the card has no figures."));
 }
 
 TEST_P(Definitions, CodeListsOfferOnlyTheVisibleRows) {

@@ -262,7 +262,8 @@ TEST_P(CardWindow, EnterPrintsAllListedSchoolsAndOffersAFileWhenThereIsNoPrinter
 
         with_file(file("cards.pdf"), [] { press("w_printall_report", Qt::Key_Return); });
         EXPECT_EQ(cards().DataObject(), "dw_rpt_schrepcrd_2k6");
-        EXPECT_THAT(text_of_pdf(file("cards.pdf")), testing::AllOf(HasSubstr("0100701"), HasSubstr("Page 6 / 6")));
+        EXPECT_THAT(text_of_pdf(file("cards.pdf")),
+                    testing::AllOf(HasSubstr("0100701"), HasSubstr("Page 2 / 2"), Not(HasSubstr("/ 6"))));
         EXPECT_EQ(w.list("lb_scherrprn").count(), 0);
 
         pick(w, "ddlb_lang", "04");
@@ -305,6 +306,19 @@ TEST_P(CardWindow, SavesInsideTheFolderAndReportsAFailure) {
         EXPECT_THAT(boxes.take(),
                     ElementsAre(StartsWith("question|"),
                                 testing::AllOf(StartsWith("error|"), EndsWith("\nNothing was printed or saved."))));
+    });
+}
+
+TEST_P(CardWindow, TheCardsAreCaptionedFromTheChosenYearsVariables) {
+    run("UPDATE Tavo2k_VarSettings SET Var_Lbl = 'Kitchen room' WHERE Ac_Year = '2008-09' AND Var_Id = 'EQP1'");
+    in_mode("m_print", [&](Window& w) {
+        for (const auto& [year_item, caption] : {std::pair{"2008", "Kitchen room"}, {"2010", "Kitchen shed"}}) {
+            pick(w, "ddlb_year", year_item);
+            pick(w, "ddlb_blk", "01");
+            for (const auto* button : {"cb_moveall", "cb_printselected"}) click(w, button);
+            EXPECT_EQ(cards().object().object("t1").text, caption) << year_item;
+        }
+        EXPECT_THAT(user.take(), SizeIs(2));
     });
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 
 namespace {
@@ -34,6 +35,20 @@ std::string copy_in_file(Contents contents, const std::filesystem::path& copy) {
     if (!std::filesystem::exists(original)) fill(original, contents);
     std::filesystem::copy_file(original, copy);
     return copy;
+}
+
+/// The values with every whole number but 0 outside quotes made `step` higher.
+std::string shifted_numbers(const std::string& values, int step) {
+    static const std::regex number("('[^']*')|(^|[^\\w.])(-?\\d+)(?![\\w.])");
+    std::string shifted;
+    auto rest = values.cbegin();
+    for (std::sregex_iterator match(values.begin(), values.end(), number), end; match != end; ++match) {
+        shifted.append(rest, (*match)[0].first);
+        const auto value = (*match)[1].matched ? 0 : std::stoi((*match)[3]);
+        shifted += value == 0 ? (*match)[0].str() : (*match)[2].str() + std::to_string(value + step);
+        rest = (*match)[0].second;
+    }
+    return shifted.append(rest, values.cend());
 }
 
 void limit_file_size(rlim_t bytes) {
@@ -76,7 +91,7 @@ FullDisk::~FullDisk() {
     limit_file_size(RLIM_INFINITY);
 }
 
-DatabaseTest::DatabaseTest(Contents contents) {
+DatabaseTest::DatabaseTest(Contents contents) : from_sample_(contents == Contents::sample) {
     source = on_server() ? copy_on_server(contents) : copy_in_file(contents, file("district.db"));
     tran = connection();
     runtime::define("tran_orcl", &tran);
@@ -96,8 +111,13 @@ void DatabaseTest::run(const std::string& statement) {
 }
 
 void DatabaseTest::add(const std::string& table, const std::string& columns, const Lines& rows) {
+    Lines values;
+    for (const auto& [of_year, step] : {std::pair{year, 0}, {earlier_year, 0}, {later_year, 1}}) {
+        if (of_year != year && from_sample_) break;
+        for (const auto& row : rows) values.push_back(fmt::format("('{}', {})", of_year, shifted_numbers(row, step)));
+    }
     run(fmt::format("INSERT INTO Tavo2k_{} (Ac_Year, {}) VALUES {}", table, runtime::join(runtime::names(columns)),
-                    runtime::join(rows, ", ", "('" + year + "', {0})")));
+                    runtime::join(values)));
 }
 
 void DatabaseTest::add_blocks() {

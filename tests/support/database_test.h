@@ -63,6 +63,8 @@ enum class Engine { sqlite, postgres };
 enum class Contents { schema, sample };
 
 inline const std::string year = "2010-11";
+/// Years whose rows a tabulation of `year` must pass over.
+inline const std::string earlier_year = "2008-09", later_year = "2011-12";
 inline std::unique_ptr<PostgresServer> shared_server;
 
 /// A database of its own for each test, connected as `tran_orcl`.
@@ -75,7 +77,9 @@ protected:
     /// Another connection to the same database.
     sql::Transaction connection() const;
 
-    /// These two commit. `add` writes rows of 2010-11 into Tavo2k_<table>, each given as a list of SQL values.
+    /// These two commit. `add` writes rows of 2010-11 into Tavo2k_<table>, each given as a list of SQL values. Unless
+    /// the database is the sample, it writes the same rows into the earlier year, and into the later one with every
+    /// number but 0 (a functioning school, a changed record) 1 higher.
     void run(const std::string& statement);
     void add(const std::string& table, const std::string& columns, const Lines& rows);
     void add_blocks();
@@ -97,6 +101,7 @@ protected:
     ScriptedUser user;
 
 private:
+    bool from_sample_;
     QTemporaryDir folder_;
 };
 

@@ -34,6 +34,32 @@ TEST_P(Distribution, CountsFunctioningSchoolsByAnswerAndBlock) {
     EXPECT_THAT(body("dw_rpt_schwith_bldvar2_d_2k6", {year, "", ""}), IsEmpty()) << "the variable has no caption";
 }
 
+TEST_P(Distribution, AGroupThatRunsOnToAnotherPageTakesItsHeaderAlong) {
+    run("INSERT INTO Tavo2k_District VALUES ('Meghpur', 1)");
+    add("VarSettings", "Var_Id Var_Lbl", {"'EQP1', 'Shed'"});
+    Lines schools;
+    for (int block = 10; block < 60; ++block) {
+        run(fmt::format("INSERT INTO Tavo2k_Block VALUES ('{0}', 'B{0}')", block));
+        schools.push_back(fmt::format("'{}00101', 0, 1, 1, 1, 'Yes'", block));
+    }
+    add("Master", "SchCode SchStatus SchMgt RurUrb SchCat Eqp1", schools);
+
+    const auto report = retrieve("dw_rpt_schwith_bldvar1_d_2k6", {year, "", ""});
+    ASSERT_GE(report->page_count(), 2);
+    for (int page = 0; page < report->page_count(); ++page) {
+        auto marks = report->page(page);
+        std::erase_if(marks, [](const auto& mark) { return mark.shape.at.y < 641; });
+        const auto lines = text_lines(marks);
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.front(), "Shed|Value :|Yes") << page;
+        EXPECT_THAT(lines[1], StartsWith("B")) << page;
+        if (page + 1 == report->page_count())
+            EXPECT_THAT(
+                Lines(lines.end() - 3, lines.end()),
+                ElementsAre("B59|1|0|0|0|0|0|0|1", "Total|50|0|0|0|0|0|0|50", "Total of All|50|0|0|0|0|0|0|50"));
+    }
+}
+
 TEST_P(Distribution, StoredReportsStandUnderTheirCategories) {
     run("INSERT INTO Tavo2k_Supreports (Rep_Code, Rep_Cat, Rep_Title) VALUES (1, 1, 'a'), (1, 7, 'b'), (2, 1, 'c')");
     EXPECT_THAT(text_lines(retrieve("dw_supreports", {})->page(0)),

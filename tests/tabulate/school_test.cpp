@@ -51,16 +51,23 @@ TEST_P(SchoolTables, EachReportTreatsOddCodesInItsOwnWay) {
     add("Master", "SchCode BlkCd SchMgt SchCat BldPucca ClRooms",
         {"'0100101', '01', NULL, 2, 1, 1", "'0100102', '01', 9, 2, 1, 1", "'0100103', '01', 3, NULL, 1, 1",
          "'0100104', '01', 0, 0, 1, 1", "'0100105', '01', 7, 1, 1, 1", "'0100106', '01', 1, 6, 1, 1",
-         "'0100107', '01', 12, 25, 1, 1", "'0100108', '02', 4, 5, 1, 1", "'7700101', '77', 1, 1, 1, 1"});
+         "'0100107', '01', 12, 25, 1, 1", "'0100108', '02', 4, 5, 1, 1", "'7700101', '77', 1, 1, 1, 1",
+         "'0100109', '01', 1, 3, 1, 1", "'0100110', '01', 1, 4, 1, 1", "'0100111', '01', 1, 4, 1, 1"});
     run("INSERT INTO Tavo2k_EnrCentXam (SchCode, Ac_Year) SELECT SchCode, Ac_Year FROM Tavo2k_Master");
     const std::tuple<const char*, int, Lines> reports[] = {
-        {"f_schbymgt", 21, {"01 0 3 0 0 0 0 0 1", "01 0 9 0 2 0 0 0 0", "02 0 4 0 0 0 0 1 0"}},
-        {"f_schbybuilding", 126, {"01 3 1 0 0 0 0 0 1", "01 9 1 0 2 0 0 0 0", "02 4 1 0 0 0 0 1 0"}},
-        {"f_schbycndclass", 105, {"01 3 5 0 0 0 0 0 1", "01 4 5 0 0 0 0 1 0", "01 9 5 0 2 0 0 0 0"}},
-        {"f_schbyw-days", 147, {"01 4 1 0 0 0 0 1 0", "01 9 1 0 1 0 0 0 0"}},
-        {"f_schbyclrooms", 168, {"01 4 2 0 0 0 0 1 0", "01 9 2 0 1 0 0 0 0"}},
-        {"f_schbytchrs", 252, {"01 4 1 0 0 0 0 1 0", "01 9 1 0 1 0 0 0 1"}},
-        {"f_schbysizemgt", 168, {"01 3 1 0 0 0 0 0 1", "01 4 1 0 0 0 0 1 0", "01 9 1 0 2 0 0 0 0"}},
+        {"f_schbymgt", 21, {"01 0 1 0 0 1 2 0 0", "01 0 3 0 0 0 0 0 1", "01 0 9 0 2 0 0 0 0", "02 0 4 0 0 0 0 1 0"}},
+        {"f_schbybuilding",
+         126,
+         {"01 1 1 0 0 1 2 0 0", "01 3 1 0 0 0 0 0 1", "01 9 1 0 2 0 0 0 0", "02 4 1 0 0 0 0 1 0"}},
+        {"f_schbycndclass",
+         105,
+         {"01 1 5 0 0 1 2 0 0", "01 3 5 0 0 0 0 0 1", "01 4 5 0 0 0 0 1 0", "01 9 5 0 2 0 0 0 0"}},
+        {"f_schbyw-days", 147, {"01 1 1 0 0 1 2 0 0", "01 4 1 0 0 0 0 1 0", "01 9 1 0 1 0 0 0 0"}},
+        {"f_schbyclrooms", 168, {"01 1 2 0 0 1 2 0 0", "01 4 2 0 0 0 0 1 0", "01 9 2 0 1 0 0 0 0"}},
+        {"f_schbytchrs", 252, {"01 1 1 0 0 1 2 0 0", "01 4 1 0 0 0 0 1 0", "01 9 1 0 1 0 0 0 1"}},
+        {"f_schbysizemgt",
+         168,
+         {"01 1 1 0 0 1 2 0 0", "01 3 1 0 0 0 0 0 1", "01 4 1 0 0 0 0 1 0", "01 9 1 0 2 0 0 0 0"}},
     };
     for (int repid = 1; const auto& [function, rows, expected] : reports) {
         const auto own = fmt::format("RepId = {}", repid++);
@@ -75,10 +82,10 @@ TEST_P(SchoolTables, WorkingDaysAndClassroomsFallIntoTheirClassAtBothBounds) {
                                      "201, 11", "250, 15", "251, 16"});
     EXPECT_EQ(classes("f_schbyw-days", 4), "3; 2; 1; 1; 1; 1; 1");
     EXPECT_EQ(classes("f_schbyclrooms", 5), "2; 0; 0; 1; 2; 2; 2; 1");
-    call("f_schbyenr");  // here a negative number of days is in no class
-    EXPECT_THAT(
-        filled("SchByEnr", "BlkCd, SchCat", "DaysCat0, DaysCat1, DaysCat2, DaysCat3, DaysCat4, DaysCat5, DaysCat6"),
-        ElementsAre("01 1 2 2 1 1 1 1 1"));
+    call("f_schbyenr");  // here a negative number of days is in no class, and every year is counted
+    EXPECT_THAT(filled("SchByEnr", "Ac_Year, BlkCd, SchCat",
+                       "DaysCat0, DaysCat1, DaysCat2, DaysCat3, DaysCat4, DaysCat5, DaysCat6"),
+                ElementsAre("2008-09 01 1 2 2 1 1 1 1 1", "2010-11 01 1 2 2 1 1 1 1 1", "2011-12 01 2 1 2 2 0 2 0 2"));
 }
 
 TEST_P(SchoolTables, EnrolmentFallsIntoItsClassAtBothBounds) {
@@ -86,29 +93,100 @@ TEST_P(SchoolTables, EnrolmentFallsIntoItsClassAtBothBounds) {
         {"NULL, NULL", "1, NULL", "10, 10", "20, 1", "60, 0", "61, 0", "140, 0", "141, 0", "200, 100", "1, 300"});
     EXPECT_EQ(classes("f_schbysizemgt", 7), "1; 2; 2; 1; 1; 1; 1; 1");
     call("f_schbyenr");
-    EXPECT_THAT(filled("SchByEnr", "BlkCd, SchCat", "Cat0, Cat1, Cat2, Cat3, Cat4, Cat5, Cat6"),
-                ElementsAre("01 1 3 2 1 1 1 1 1"));
+    EXPECT_THAT(filled("SchByEnr", "Ac_Year, BlkCd, SchCat", "Cat0, Cat1, Cat2, Cat3, Cat4, Cat5, Cat6"),
+                ElementsAre("2008-09 01 1 3 2 1 1 1 1 1", "2010-11 01 1 3 2 1 1 1 1 1", "2011-12 01 2 2 2 2 0 2 0 2"));
+}
+
+TEST_P(SchoolTables, EveryBoundHasAFigureOnEachSide) {
+    // A school at each bound and one just above it: the lowest class has one, the open class above all bounds one, and
+    // each class between them two.
+    const auto at_and_above = [](const char* bounds) {
+        Lines values;
+        for (const auto& bound : runtime::names(bounds))
+            values.insert(values.end(), {bound, std::to_string(std::stoi(bound) + 1)});
+        return values;
+    };
+    const std::tuple<const char*, int, const char*, const char*, const char*> by_class[] = {
+        {"f_schbyclrooms", 5, "ClRooms", "0 1 2 3 6 10 15", "1; 2; 2; 2; 2; 2; 2; 1"},
+        {"f_schbyw-days", 4, "WorkDays", "125 150 175 200 225 250", "1; 2; 2; 2; 2; 2; 1"},
+    };
+    for (const auto& [function, repid, column, bounds, expected] : by_class) {
+        run("DELETE FROM Tavo2k_Master");
+        add_schools(column, at_and_above(bounds));
+        EXPECT_EQ(classes(function, repid), expected) << function;
+    }
+    call("f_schbyenr");  // on the working days of the last
+    EXPECT_THAT(
+        filled("SchByEnr", "BlkCd, SchCat", runtime::join(runtime::names("DaysCat{0..6}")), "Ac_Year = '2010-11'"),
+        ElementsAre("01 1 1 2 2 2 2 2 1"));
+
+    run("DELETE FROM Tavo2k_Master");
+    const auto counts = at_and_above("0 1 2 3 4 5 6 7 8 9 10");
+    add_schools("ChkBit", Lines(counts.size(), "0"));
+    Lines teachers;
+    for (int school = 1; const auto& count : counts) {
+        for (int number = 1; number <= std::stoi(count); ++number)
+            teachers.push_back(fmt::format("'01001{:02}', {}", school, number));
+        ++school;
+    }
+    add("Teacher", "SchCode SlNo", teachers);
+    EXPECT_EQ(classes("f_schbytchrs", 6), "1; 2; 2; 2; 2; 2; 2; 2; 2; 2; 2; 1");
+
+    run("DELETE FROM Tavo2k_Master");
+    // Totals of 0, 1, 20, 21 and so on, half of some in class 8.
+    add_enrolments({"0, 0", "1, 0", "10, 10", "20, 1", "30, 30", "60, 1", "100, 0", "1, 100", "140, 0", "70, 71",
+                    "220, 0", "0, 221", "300, 0", "150, 151"});
+    EXPECT_EQ(classes("f_schbysizemgt", 7), "1; 2; 2; 2; 2; 2; 2; 1");
+    call("f_schbyenr");  // the bounds 0 and 20 share the lowest class here
+    EXPECT_THAT(filled("SchByEnr", "BlkCd, SchCat", runtime::join(runtime::names("Cat{0..6}")), "Ac_Year = '2010-11'"),
+                ElementsAre("01 1 3 2 2 2 2 2 1"));
+
+    run("DELETE FROM Tavo2k_Master");
+    Lines founded;
+    for (const auto& age : at_and_above("5 10 15 20 25 30 35 40"))
+        founded.push_back(fmt::format("{}, 1", 2010 - std::stoi(age)));
+    add_schools("YearEstd ClRooms", founded);
+    call("f_clroombyageofsch");
+    EXPECT_THAT(filled("CndClsByAgeSch", "SeqId", "ClTotal"),
+                ElementsAre("1 1", "2 2", "3 2", "4 2", "5 2", "6 2", "7 2", "8 2", "9 1"));
+
+    // Teachers of 17 and 18 too, whose class comes last.
+    Lines born;
+    for (const auto& age : at_and_above("17 25 35 45 55"))
+        born.push_back(fmt::format("1, 1, 1, 1, '{}-09-01'", 2010 - std::stoi(age)));
+    add_teachers("SchMgt SchCat Sex Caste Dob", born);
+    call("f_tchbyage");
+    EXPECT_THAT(filled("TchByAgeGrp", "SeqId", "Tot_M", "BlkCd = '01' AND MgtId = 1 AND SeqId < 7"),
+                ElementsAre("1 2", "2 2", "3 2", "4 2", "5 1", "6 1"));
 }
 
 TEST_P(SchoolTables, TeachersBuildingsAndRoomsAreCounted) {
     add_schools("BldPucca BldPPucca BldKuccha BldTent BldStatus ClGood ClMinor ClMajor ClRooms",
-                {"1, 0, 2, NULL, 3, 4, 3, 2, 10", "1, 1, 0, 0, 5, NULL, 1, NULL, 1", "0, 0, 0, 1, 9, 2, 0, 0, 2",
-                 "0, 0, 0, 0, NULL, NULL, NULL, NULL, NULL"});
+                {"1, 1, 2, NULL, 9, 4, 3, 2, 10", "0, 1, 1, 0, 5, NULL, 1, NULL, 1", "NULL, 2, 1, 0, 5, 2, 0, 0, 2",
+                 "0, 1, 1, NULL, 9, NULL, NULL, NULL, NULL", "0, 0, 3, 0, 9, NULL, NULL, NULL, NULL",
+                 "0, 0, 0, 0, 3, NULL, NULL, NULL, NULL"});
     add("Teacher", "SchCode SlNo", runtime::names("'0100101',{1..10} '0100102',{1..11} '0100103',{1,NULL}"));
-    EXPECT_EQ(classes("f_schbybuilding", 2), "2; 1; 1; 1; 1; 1");
+    EXPECT_EQ(classes("f_schbybuilding", 2), "1; 4; 5; 0; 2; 3");
     EXPECT_EQ(classes("f_schbycndclass", 3), "6; 4; 2; 0; 13");
-    EXPECT_EQ(classes("f_schbytchrs", 6), "1; 1; 0; 0; 0; 0; 0; 0; 0; 0; 1; 1");
+    EXPECT_EQ(classes("f_schbytchrs", 6), "3; 1; 0; 0; 0; 0; 0; 0; 0; 0; 1; 1");
 }
 
 TEST_P(SchoolTables, FacilitiesCountByTheirOwnConditions) {
-    add_schools(
-        "BookBank PGround NumBBoard NumAlmirah NumBox NumBkInLib ElectricYN BoundWall Water ToiletC ToiletG MedCheck "
-        "RampsYn TotComp",
-        {"1, 1, 3, 1, 1, 50, 1, 1, 1, 1, 1, 1, 1, 2", "2, 1, 0, 2, 0, 10, 2, 9, 9, 1, 2, 1, 9, 1",
-         "9, 1, 0, 0, 0, 10, 9, 5, 12, 2, 2, 1, 2, 0", runtime::join(Lines(14, "NULL"))});
+    // One school in each of the categories 1 to 4, so that each facility has schools of its own.
+    add("Master",
+        "SchCode BlkCd SchMgt SchCat BookBank PGround NumBBoard NumAlmirah NumBox NumBkInLib ElectricYN BoundWall "
+        "Water "
+        "ToiletC ToiletG MedCheck RampsYn TotComp",
+        {"'0100101', '01', 1, 1, 1, 0, 0, 0, 1, 50, 1, 5, 5, 2, 1, 1, 1, 0",
+         "'0100102', '01', 1, 2, 2, 1, NULL, 0, 5, 0, 2, 9, 9, 9, 1, 1, 9, 1",
+         "'0100103', '01', 1, 3, 9, 2, 3, NULL, 0, 10, 9, 1, 5, 1, 1, 0, 1, 2",
+         "'0100104', '01', 1, 4, NULL, 9, -1, 2, NULL, 0, 1, 5, 12, 1, 2, 1, 1, 3",
+         "'0100105', '01', 1, NULL, " + runtime::join(Lines(14, "NULL"))});
     call("f_schbyequip");
-    EXPECT_EQ(one("SELECT Cat1 FROM Tavo2kR_SchByEquip WHERE BlkCd = '01' AND Mgt = 1 ORDER BY SeqId"),
-              "1; 3; 1; 2; 1; 3; 1; 2; 3; 2; 1; 3; 1; 2");
+    EXPECT_EQ(one("SELECT Cat1, Cat2, Cat3, Cat4, Cat9 FROM Tavo2kR_SchByEquip WHERE BlkCd = '01' AND Mgt = 1 "
+                  "ORDER BY SeqId"),
+              "1 0 0 0 0; 0 1 0 0 0; 0 0 1 0 0; 0 0 0 1 0; 1 1 0 0 0; 1 0 1 0 0; 1 0 0 1 0; 0 1 1 0 0; 0 1 0 1 0; "
+              "0 0 1 1 0; 1 1 1 0 0; 1 1 0 1 0; 1 0 1 1 0; 0 1 1 1 0");
     EXPECT_EQ(count("SchByEquip"), "294");
 }
 
@@ -131,11 +209,14 @@ TEST_P(SchoolTables, TimeSeriesCoverEveryYearThatHasSchoolsAndLeaveTheOthers) {
     run("INSERT INTO Tavo2kR_EnrByCat (Ac_Year, BlkCd, Cat1, Cat2, Cat9) VALUES ('1999-00', '01', 77, 0, 0)");
     call("f_schbycat");
     call("f_enrbycat");
-    EXPECT_THAT(filled("SchByCat", "Ac_Year, BlkCd", "Cat1, Cat4, Cat9, NInsCat1, NInsCat4, NInsCat9"),
-                ElementsAre("2009-10 01 0 1 0 0 0 0", "2010-11 01 2 0 0 1 0 0", "2010-11 02 0 0 1 0 0 1"));
-    EXPECT_THAT(filled("EnrByCat", "Ac_Year, BlkCd", "Cat1, Cat2, Cat9"),
-                ElementsAre("1999-00 01 77 0 0", "2010-11 01 12 6 0", "2010-11 02 0 0 9"));
-    EXPECT_EQ(count("SchByCat"), "6");
+    EXPECT_THAT(filled("SchByCat", "Ac_Year, BlkCd", "Cat1, Cat2, Cat4, Cat9, NInsCat1, NInsCat2, NInsCat4, NInsCat9"),
+                ElementsAre("2008-09 01 2 0 0 0 1 0 0 0", "2008-09 02 0 0 0 1 0 0 0 1", "2009-10 01 0 0 1 0 0 0 0 0",
+                            "2010-11 01 2 0 0 0 1 0 0 0", "2010-11 02 0 0 0 1 0 0 0 1", "2011-12 01 0 2 0 0 0 1 0 0",
+                            "2011-12 02 0 0 0 1 0 0 0 1"));
+    EXPECT_THAT(filled("EnrByCat", "Ac_Year, BlkCd", "Cat1, Cat2, Cat3, Cat9"),
+                ElementsAre("1999-00 01 77 0 - 0", "2008-09 01 12 6 0 0", "2008-09 02 0 0 0 9", "2010-11 01 12 6 0 0",
+                            "2010-11 02 0 0 0 9", "2011-12 01 0 14 9 0", "2011-12 02 0 0 0 10"));
+    EXPECT_EQ(count("SchByCat"), "12");
 }
 
 TEST_P(SchoolTables, IndicatorsAddUpPerCategoryAndPerBlock) {
@@ -146,11 +227,11 @@ TEST_P(SchoolTables, IndicatorsAddUpPerCategoryAndPerBlock) {
     add("Teacher", "SchCode SlNo SchCat",
         {"'0100101', 1, 1", "'0100101', 2, 1", "'0100102', 1, 1", "'0100201', 1, NULL"});
     add("EnrCentXam", "SchCode C1GB C7CG PrSec UPrSec", {"'0100101', 30, 12, 5, NULL", "'0100201', 8, NULL, 1, 2"});
-    add("EnrolAge2", "SchCode C1_Rep_B C5_Rep_B C6_Rep_B C1_Rep_G", {"'0100101', 2, 1, 4, 50"});
+    add("EnrolAge2", "SchCode C1_Rep_B C5_Rep_B C6_Rep_B C8_Rep_B C1_Rep_G", {"'0100101', 2, 1, 4, 16, 50"});
     call("f_selindicator");
     EXPECT_THAT(
         query("SELECT * FROM Tavo2kR_SelIndicator WHERE TOTSCH > 0 ORDER BY Cat"),
-        ElementsAre("01 2010-11 0 6 510 1 2 7 3 4 2 50 0 0 3 4 8 2", "01 2010-11 1 5 510 1 1 7 3 3 1 42 0 0 3 4 5 2",
+        ElementsAre("01 2010-11 0 6 510 1 2 7 3 4 2 50 0 0 3 20 8 2", "01 2010-11 1 5 510 1 1 7 3 3 1 42 0 0 3 20 5 2",
                     "01 2010-11 9 1 0 0 1 0 0 1 1 8 0 0 0 0 3 0"));
     EXPECT_EQ(count("SelIndicator"), "21");
 }

@@ -32,17 +32,23 @@ ON_BOTH_DATABASES(VillageTables);
 
 TEST_P(VillageTables, CentresAreCountedByManagementNatureAndCluster) {
     add("Vilnfe", "VilCode Nature Mgt_Type Enrol_B Enrol_G Tot_TchM Tot_TchF",
-        {"'01001', 1, 1, 20, NULL, 1, 0", "'01001', 1, 1, 25, 5, 0, 1", "'01002', 1, 2, 10, 6, 1, 1",
-         "'01001', 1, 3, 100, 0, 0, 0", "'01002', NULL, 2, 1, 1, 0, 0", "'01002', NULL, 9, 2, 2, 0, 0",
-         "'03001', 3, 9, 7, 7, NULL, NULL"});
+        {"'01001', 1, 1, 20, NULL, 1, 0", "'01001', 1, 1, 25, 5, 0, 2", "'01002', 1, 2, 10, 6, 1, 1",
+         "'01001', 1, 3, 100, 0, 0, 0", "'01002', NULL, 2, 1, 1, 0, 0", "'01002', NULL, 9, 2, 4, 1, 0",
+         "'03001', 3, 9, 7, 6, NULL, 2", "'01002', 2, 1, 30, 3, 1, 0", "'01001', 3, 2, 4, 8, 0, 1",
+         "'01002', 3, 9, 5, 9, 2, 0"});
     rebuild();
-    EXPECT_THAT(all_of("Tavo2kR_VilNfe"), ElementsAre("01 2010-11 - 0 1 1 0 0 3 3", "01 2010-11 1 2 1 0 2 2 55 11",
-                                                      "03 2010-11 3 0 0 1 0 0 7 7"));
-    EXPECT_THAT(all_of("Tavo2kR_VilNfebyblk"),
-                ElementsAre("01 2010-11 - - 0 1 1 0 0 3 3", "01 2010-11 - 1 0 1 0 1 1 10 6",
-                            "01 2010-11 010001 1 2 0 0 1 1 45 5"));
-    EXPECT_THAT(summary("NFE{,_ENR_B,_ENR_G,_TCH_M,_TCH_F} ASH EGS"),
-                ElementsAre("01 4 155 11 2 2 - -", "02 - - - - - - -"));
+    // The earlier year's rows are those of 2010-11; of the later year's, only those of management 1 become 2.
+    EXPECT_THAT(all_of("Tavo2kR_VilNfe WHERE Ac_Year <> '2008-09'"),
+                ElementsAre("01 2010-11 - 0 1 1 1 0 3 5", "01 2010-11 1 2 1 0 2 3 55 11", "01 2010-11 2 1 0 0 1 0 30 3",
+                            "01 2010-11 3 0 1 1 2 1 9 17", "01 2011-12 2 0 2 0 2 3 47 6", "01 2011-12 3 0 1 0 2 0 31 4",
+                            "03 2010-11 3 0 0 1 0 2 7 6"));
+    EXPECT_THAT(all_of("Tavo2kR_VilNfebyblk WHERE Ac_Year <> '2008-09'"),
+                ElementsAre("01 2010-11 - - 0 1 1 1 0 3 5", "01 2010-11 - 1 0 1 0 1 1 10 6",
+                            "01 2010-11 - 2 1 0 0 1 0 30 3", "01 2010-11 - 3 0 0 1 2 0 5 9",
+                            "01 2010-11 010001 1 2 0 0 1 2 45 5", "01 2010-11 010001 3 0 1 0 0 1 4 8",
+                            "01 2011-12 - 3 0 1 0 2 0 31 4", "01 2011-12 010001 2 0 2 0 2 3 47 6"));
+    EXPECT_THAT(summary("NFE{,_ENR_B,_ENR_G,_TCH_M,_TCH_F} ASH{,_ENR_G} EGS{,_TCH_M}"),
+                ElementsAre("01 4 155 11 2 3 1 3 2 2", "02 - - - - - - - - -"));
 }
 
 TEST_P(VillageTables, PrePrimaryFacilitiesNeedAKnownBlockAndCluster) {
@@ -50,7 +56,8 @@ TEST_P(VillageTables, PrePrimaryFacilitiesNeedAKnownBlockAndCluster) {
         {"'01001', 2, 10, 11, 0, 1", "'01001', 2, 5, NULL, 1, 2", "'01002', 4, 3, 3, 0, 1", "'02001', 1, 4, 4, 0, 1",
          "'77001', 1, 9, 9, 0, 1"});
     rebuild();
-    EXPECT_THAT(all_of("Tavo2kR_Vilppf"), ElementsAre("01 2010-11 010001 2 15 11 1 3"));
+    EXPECT_THAT(all_of("Tavo2kR_Vilppf"), ElementsAre("01 2008-09 010001 2 15 11 1 3", "01 2010-11 010001 2 15 11 1 3",
+                                                      "01 2011-12 010001 3 17 12 2 5"));
     EXPECT_THAT(summary("BAL ANG{,_ENR_B,_ENR_G,_TCH_M,_TCH_F} IND PPA"),
                 ElementsAre("01 - 2 15 11 1 3 - 1", "02 1 - - - - - - -"));
 }
@@ -81,7 +88,8 @@ TEST_P(HindiCard, ShowsTotalsRatiosAndCodes) {
     const auto its_row = " WHERE SchCode = '0100101' AND Ac_Year = '2010-11'";
     run("UPDATE Tavo2k_EnrCentXam SET " +
         runtime::join(runtime::names("C{1..8}{_Tot,C,T,O}{B,G} Appear7{B,G} Appear5G"), ", ", "{0} = 0") + its_row);
-    run("UPDATE Tavo2k_EnrCentXam SET C1_TotB = 1212, C3_TotB = 10, C3_TotG = 12, Appear5B = 8, TPassed5B = 7" +
+    run("UPDATE Tavo2k_EnrCentXam SET C1_TotB = 1212, C3_TotB = 10, C3_TotG = 12, C8_TotG = 5, Appear5B = 8, "
+        "TPassed5B = 7" +
         std::string(its_row));
     run("UPDATE Tavo2k_Master SET TchPosn = 1, ParaPosn = 3, BookBank = 9, ClCode = 'none'" + std::string(its_row));
 
@@ -93,9 +101,23 @@ TEST_P(HindiCard, ShowsTotalsRatiosAndCodes) {
                 ElementsAre("totcomp", "c1_totb", "c1_rep_b", "enrol5b", "pnchname", "c8_new_g"));
     EXPECT_THAT(text_lines(card->page(0)),
                 IsSupersetOf(std::vector<testing::Matcher<std::string>>{
-                    StartsWith("कक्षा 3|22|10|12|0|"), StartsWith("योग|1,234|1,222|12|0|"), HasSubstr("|No reponse|"),
-                    EndsWith("|87.50|-|-|-"), "प्रति शिक्षक विद्यार्थी|308.50", "बालिकाओं का प्रतिशत|0.97",
-                    "अनुसूचित जाति में बालिकाओं का प्रतिशत|-"}));
+                    StartsWith("कक्षा 3|22|10|12|0|"), StartsWith("योग|1,239|1,222|17|0|"), HasSubstr("|No reponse|"),
+                    EndsWith("|87.50|-|-|-"), "प्रति शिक्षक विद्यार्थी|309.75", "बालिकाओं का प्रतिशत|1.37",
+                    "अनुसूचित जाति में बालिकाओं का प्रतिशत|-", StartsWith("कक्षा दोहराने वाले विद्यार्थियों का प्रतिशत|")}));
+
+    // The staff's headings stand under a rule and a caption of their own, apart from the grants above them.
+    const auto page = card->page(0);
+    const auto at = [&](const std::string& text) {
+        const auto mark = std::ranges::find(page, text, &report::Mark::text);
+        return mark == page.end() ? -1 : mark->shape.at.y;
+    };
+    const int headings = at("स्वीकृत"), grants = at("सामग्री अनुदान (प्राप्त, व्यय)");
+    EXPECT_EQ(at("कर्मचारी"), headings);
+    EXPECT_GE(headings - grants, 72 + 72 / 3);
+    EXPECT_TRUE(std::ranges::any_of(page, [&](const report::Mark& mark) {
+        return mark.shape.is_rule && mark.shape.at.height == 0 && mark.shape.at.y > grants &&
+               mark.shape.at.y <= headings;
+    }));
 
     run("DELETE FROM Tavo2k_Disability");
     EXPECT_EQ(retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->row_count(), 0);

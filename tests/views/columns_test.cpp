@@ -5,7 +5,8 @@ namespace {
 class Views : public DatabaseTest {
 protected:
     std::string of(const std::string& view, const char* columns) {
-        return one("SELECT " + runtime::join(runtime::names(columns)) + " FROM Tavo2k_V_" + view + " ORDER BY 1");
+        return one("SELECT " + runtime::join(runtime::names(columns)) + " FROM Tavo2k_V_" + view +
+                   " WHERE Ac_Year = '" + year + "' ORDER BY 1");
     }
 };
 ON_BOTH_DATABASES(Views);
@@ -52,14 +53,18 @@ TEST_P(Views, EnrolmentAndTeachersFillMissingValuesWithZero) {
 }
 
 TEST_P(Views, FiguresOfAKindThatHasNoRowStayMissing) {
-    add("Incentives09", "SchCode GradePrUpr Incent_Type GEN_B MIN_G",
-        {"'a', 5, 1, 3, NULL", "'a', 5, 5, 4, 6", "'a', 8, 2, 9, 0"});
+    add("Incentives09", "SchCode GradePrUpr Incent_Type GEN_B GEN_G MIN_G",
+        {"'a', 5, 1, 3, 5, NULL", "'a', 5, 5, 4, 2, 6", "'a', 8, 2, 9, NULL, 0", "'a', 5, 3, 7, NULL, 1",
+         "'a', 5, 4, 8, 10, NULL"});
     add("Examination09", "SchCode ItemId C5B_GEN C5B_OBC C5B_MIN C8G_SC",
         {"'a', 2, 10, 5, 3, NULL", "'a', 4, NULL, NULL, 2, 7"});
     add("Repeaters", "SchCode ItemIdGroup ItemId C1_B C12_G",
         {"'a', 1, 1, 2, NULL", "'a', 1, 4, 3, 1", "'a', 2, 5, 8, 9"});
-    EXPECT_EQ(of("Incentives09_Pr", "FTB_GEN_B FTB_MIN_G FSTN_GEN_B MDM_MIN_G"), "3 - - 6");
-    EXPECT_EQ(of("Incentives09_UPr", "FTB_GEN_B FSTN_GEN_B"), "- 9");
+    EXPECT_EQ(
+        of("Incentives09_Pr",
+           "FTB_GEN_{B,G} FTB_MIN_G FSTN_GEN_B FUNI_{GEN_B,MIN_G} ATTND_{GEN_B,GEN_G,MIN_G} MDM_{GEN_B,GEN_G,MIN_G}"),
+        "3 5 - - 7 1 8 10 - 4 2 6");
+    EXPECT_EQ(of("Incentives09_UPr", "FTB_GEN_B FSTN_GEN_{B,G}"), "- 9 -");
     EXPECT_EQ(of("Examination09", "Appeared5_{GenB,MinB,B,G} Passed5_B PassedM605_B PassedM608_{SCG,G}"),
               "10 3 15 0 - 0 7 7");
     EXPECT_EQ(of("RepByCaste09", "C1_RepB_{Gen,SC,OBC,Min} C12_RepG_{Gen,Min}"), "2 - 3 8 0 9");
@@ -93,7 +98,7 @@ TEST_P(Views, ARefusedViewDoesNotStopTheNext) {
     run("CREATE TABLE Korvi_EnrAgeByCaste AS SELECT SchCode AS SchCd, Ac_Year, CasteId, AgeId, " +
         runtime::join(runtime::names("PP{B,G} C{1..12}{B,G}")) + " FROM Tavo2k_EnrAgeByCaste");
     EXPECT_EQ(admin({"call", source, "f_create_views_enrolage_all"}).exit_code, 0);
-    EXPECT_EQ(one("SELECT SchCd, C1_6B FROM Korvi_V_Enrolage_T2K1"), "a 7");
+    EXPECT_EQ(one("SELECT SchCd, C1_6B FROM Korvi_V_Enrolage_T2K1 ORDER BY Ac_Year"), "a 7; a 7; a 0");
 }
 
 }  // namespace

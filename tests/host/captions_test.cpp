@@ -1,0 +1,346 @@
+#include <climits>
+
+#include "tests/support/database_test.h"
+
+namespace {
+
+/// The text that stands in a line holding every text of `row`, below each of `headings` in turn: each heading is the
+/// one nearest above that line within the width of the heading before, and of such lines the one nearest below the
+/// last heading counts. Gives "" where there is no such text, and "?" where there are several.
+std::string under(const report::Page& page, const Lines& row, const Lines& headings) {
+    std::map<int, std::vector<const report::Mark*>> lines;
+    for (const auto& mark : page)
+        if (!mark.text.empty()) lines[mark.shape.at.y].push_back(&mark);
+    const auto centre = [](const report::Mark& mark) { return mark.shape.at.x + mark.shape.at.width / 2; };
+
+    std::multimap<int, std::string> found;  // by the distance from the heading
+    for (const auto& [y, marks] : lines) {
+        const bool holds_row = std::ranges::all_of(row, [&](const std::string& text) {
+            return std::ranges::any_of(marks, [&](const auto* mark) { return mark->text == text; });
+        });
+        if (!holds_row) continue;
+        int from = INT_MIN, to = INT_MAX, top = INT_MIN;
+        for (const auto& heading : headings) {
+            const report::Mark* nearest = nullptr;
+            for (const auto& mark : page)
+                if (mark.text == heading && mark.shape.at.y < y && centre(mark) >= from && centre(mark) < to &&
+                    (!nearest || mark.shape.at.y > nearest->shape.at.y))
+                    nearest = &mark;
+            if (!nearest) {
+                from = to;
+                break;
+            }
+            from = nearest->shape.at.x;
+            to = from + nearest->shape.at.width;
+            top = nearest->shape.at.y;
+        }
+        for (const auto* mark : marks)
+            if (centre(*mark) >= from && centre(*mark) < to && !std::ranges::count(headings, mark->text))
+                found.emplace(y - top, mark->text);
+    }
+    if (found.empty()) return "";
+    return found.count(found.begin()->first) == 1 ? found.begin()->second : "?";
+}
+
+// Every figure of a result table below is told apart by its value: the row's number times 1000 and the column's place
+// among those listed, plus 300 in block 02 and 500 in 2009-10.
+class ResultCaptions : public DatabaseTest {
+protected:
+    ResultCaptions() {
+        add_blocks();
+        run("INSERT INTO Tavo2k_Cluster VALUES ('010001', 'Sonpur')");
+        const auto fill = [&](const std::string& table, const std::string& keys, const std::string& key_rows,
+                              const std::string& number, const std::string& columns) {
+            const auto figures = runtime::names(columns);
+            const auto key_names = runtime::join(runtime::names(keys));
+            Lines values;
+            for (std::size_t place = 1; place <= figures.size(); ++place)
+                values.push_back(fmt::format("({}) * 1000 + {} + extra", number, place));
+            run(fmt::format(
+                "INSERT INTO Tavo2kR_{} (BlkCd, Ac_Year{}, {}) WITH RECURSIVE n(i) AS (SELECT 1 UNION "
+                "ALL SELECT i + 1 FROM n WHERE i < 20), k({}) AS ({}), p(b, y, extra) AS (VALUES ('01', "
+                "'2010-11', 0), ('02', '2010-11', 300), ('01', '2009-10', 500)) SELECT p.b, p.y{}, {} "
+                "FROM k, p",
+                table, keys.empty() ? "" : ", " + key_names, runtime::join(figures), keys.empty() ? "none" : key_names,
+                keys.empty() ? "SELECT 0" : key_rows, keys.empty() ? "" : ", k.*", runtime::join(values)));
+        };
+        fill("RepByMgtCat", "MgtId RepId SeqId", "SELECT 3, r.i, s.i FROM n r, n s WHERE r.i <= 7 AND s.i <= 12",
+             "RepId * 100 + SeqId", "Cat{1..5,9}");
+        fill("SchByEquip", "Mgt SeqId", "SELECT 3, i FROM n WHERE i <= 14", "SeqId", "Cat{1..5,9}");
+        fill("SelIndicator", "Cat", "SELECT i FROM n WHERE i IN (1, 2, 4)", "Cat",
+             "TOTSCH TOTWDAYS SCHM20YR SCHL10YR TotClass CLSMAJREP TOTTCH SCH1TCH TOTENR TOTENR6_11 TOTPOP TOTREPPRI "
+             "TOTREPUPRI TOTSEC SchNInspect");
+        // The totals by caste, classes taught and age have a row for each management only.
+        fill("TchProf", "Mgt GrpId SeqId",
+             "SELECT 3, g.i, s.i FROM n g, n s WHERE g.i <= 8 AND s.i <= CASE WHEN g.i IN (1, 4, 7) THEN 1 ELSE 18 END",
+             "GrpId * 100 + SeqId", "Cat{1..5,9}{M,F} Sex9");
+        fill("TchPProf", "Mgt GrpId SeqId", "SELECT 3, 1, i - 1 FROM n WHERE i <= 6", "10 + SeqId",
+             "Cat{1..5,9}{M,F} Sex9");
+        fill("TchByAgeGrp", "MgtId CatId SeqId", "SELECT 3, c.i, s.i FROM n c, n s WHERE c.i <= 2 AND s.i <= 8",
+             "CatId * 100 + SeqId", "{Tot,SC,ST}_{M,F,NResp}");
+        fill("SchByCat", "", "", "1", "Cat{1..5,9} NInsCat{1..5,9}");
+        fill("EnrByCat", "", "", "2", "Cat{1..5,9}");
+        fill("SchByEnr", "SchCat", "SELECT i FROM n WHERE i <= 2", "30 + SchCat", "Cat{0..6} DaysCat{0..6}");
+        fill("Vilsummary", "", "", "5",
+             "VILLAGE HABITAT HAB_PR HAB_UPR {PR,PUP,UP,PUPSEC,PUPHSEC,UPSEC,UPHSEC,SEC,SECHSEC,HSEC}_{REC,UNREC} "
+             "{NFE,ASH,EGS,OTH,BAL,ANG,IND,PPA}{,_ENR_B,_ENR_G,_TCH_M,_TCH_F} {T,G,SC,ST,O}POP_{610,1113}_{B,G} "
+             "ENR_P_UNREC ENR_UP_UNREC {NEC,DOC}_{611,1214}{B,G}");
+        const auto centres = "GOVT VOLTRY NRESP TOT_TCHM TOT_TCHF ENROL_B ENROL_G";
+        fill("VilNfe", "Nature", "SELECT i FROM n WHERE i <= 4", "60 + Nature", centres);
+        fill("VilNfebyblk", "Cl_Code Nature", "SELECT '010001', i FROM n WHERE i <= 4", "70 + Nature", centres);
+        fill("Vilppf", "Cl_Code Facil_Type", "SELECT '010001', i FROM n WHERE i <= 4", "80 + Facil_Type",
+             "TOTB TOTG TOTTCHM TOTTCHF");
+    }
+};
+ON_BOTH_DATABASES(ResultCaptions);
+
+TEST_P(ResultCaptions, EveryReportShowsItsOwnFiguresUnderTheirCaptions) {
+    const Lines block{year, "01"}, every_year{"01"};
+    const std::tuple<const char*, Lines, Lines, const char*, const char*> cases[] = {
+        {"dw_schbymgt", block, {"Local body"}, "Upper primary only", "103,004"},
+        {"dw_schbybuilding", block, {"Local body", "Tent"}, "Primary to sec. or h.sec.", "204,003"},
+        {"dw_schbybuilding", block, {"Local body", "No response"}, "No response", "209,006"},
+        {"dw_schbycndclass", block, {"Needs major repair"}, "Primary with upper primary", "303,002"},
+        {"dw_schbycndclass", block, {"All classrooms"}, "Total", "1,830,021"},
+        {"dw_schbywdays", block, {"151 to 175"}, "Upper pr. to sec. or h.sec.", "403,005"},
+        {"dw_schbywdays", block, {"Up to 125, or not given"}, "Primary only", "401,001"},
+        {"dw_schbyclrooms", block, {"4 to 6"}, "No response", "505,006"},
+        {"dw_schbytchrs", block, {"None"}, "Primary only", "601,001"},
+        {"dw_schbytchrs", block, {"Above 10"}, "Primary with upper primary", "612,002"},
+        {"dw_schbysizemgt", block, {"61 to 100"}, "Upper primary only", "704,004"},
+        {"dw_schbyequip", block, {"Girls' toilet"}, "Primary only", "11,001"},
+        {"dw_schbyequip", block, {"Common toilet"}, "Upper primary only", "10,004"},
+        {"dw_schbyequip", block, {"Computers"}, "Total", "84,021"},
+        {"dw_selindicator", block, {"Upper primary only"}, "Teachers", "4,007"},
+        {"dw_selindicator", block, {"Upper primary only"}, "Repeaters 1 to 5, boys only", "4,012"},
+        {"dw_selindicator", block, {"Primary with upper primary"}, "Pupils, classes 1 to 8", "2,009"},
+        {"dw_selindicator", block, {"Primary with upper primary"}, "Schools not inspected", "2,015"},
+        {"dw_tchbycaste", block, {"Local body", "Scheduled tribe"}, "Pr. to sec., women", "203,006"},
+        {"dw_tchbycaste_total", block, {"Local body"}, "Upper primary, men", "101,007"},
+        {"dw_tchbycategory", block, {"Para-teacher"}, "No category, men", "313,011"},
+        {"dw_tchbyclasses", block, {"Mostly primary"}, "Sex not given", "502,013"},
+        {"dw_tchbyclasses_total", block, {"Local body"}, "Primary, women", "401,002"},
+        {"dw_tchbyacadqual", block, {"Postgraduate"}, "Upper pr. to sec., women", "614,010"},
+        {"dw_tchbyacadqual", block, {"Code 8, or no response"}, "Primary, men", "617,001"},
+        {"dw_tchbyprofqual", block, {"B.Ed. or equivalent"}, "Upper primary, women", "13,008"},
+        {"dw_tchbyprofqual", block, {"All qualifications"}, "Primary, men", "10,001"},
+        {"dw_tchbyprofqual", block, {"Others, or no response"}, "Sex not given", "15,013"},
+        {"dw_tchbyage", block, {"36 to 45"}, "Total", "10,439,091"},
+        {"dw_tchbyage", block, {"Under 18, or not given"}, "Pr. with upper pr., men", "809,003"},
+        {"dw_tchbyage_total", block, {"Local body"}, "Pr. with upper pr., women", "701,004"},
+        {"dw_tchbyagegrp", block, {"Primary with upper primary", "46 to 55"}, "Women", "204,002"},
+        {"dw_tchbyagegrp", block, {"Primary with upper primary", "46 to 55"}, "ST women", "204,008"},
+        {"dw_tchbyagegrp", block, {"Primary with upper primary", "46 to 55"}, "Total", "612,006"},
+        {"dw_tchbyagegrp", block, {"Primary only", "All ages"}, "Of these, SC men", "107,004"},
+        {"dw_tchagesum", block, {"Primary only"}, "Sex not given", "108,003"},
+        {"dw_schbycat", every_year, {"2010-11"}, "Primary with upper primary", "1,002"},
+        {"dw_schbycat", every_year, {"2009-10"}, "Primary with upper primary", "1,502"},
+        {"dw_schnotinspected", every_year, {"2010-11"}, "Upper primary only", "1,010"},
+        {"dw_enrbycat", every_year, {"2010-11"}, "No response", "2,006"},
+        {"dw_enrbycat", every_year, {"2010-11"}, "Total", "12,021"},
+        {"dw_schbyenr", every_year, {"2010-11", "Primary with upper primary"}, "61 to 100", "32,003"},
+        {"dw_schbydays", every_year, {"2009-10", "Primary only"}, "176 to 200", "31,511"},
+        {"dw_vil_villages", block, {}, "Habitations, primary", "5,003"},
+        {"dw_vil_institutions", block, {"Upper primary to secondary"}, "Unrecognised", "5,016"},
+        {"dw_vil_institutions", block, {"Secondary"}, "Recognised", "5,019"},
+        {"dw_vil_centres", block, {"Education guarantee"}, "Girls", "5,037"},
+        {"dw_vil_centres", block, {"Alternative school"}, "Teachers, women", "5,034"},
+        {"dw_vil_nfe", block, {"Alternative school"}, "Girls", "62,007"},
+        {"dw_vil_nfe", block, {"Alternative school"}, "Teachers, men", "62,004"},
+        {"dw_vil_nfebyblk", block, {"Sonpur", "Others"}, "Voluntary centres", "74,002"},
+        {"dw_vil_preprimary", block, {"Independent"}, "Boys", "5,056"},
+        {"dw_vil_preprimary", block, {"Anganwadi"}, "Facilities", "5,050"},
+        {"dw_vil_ppfbyblk", block, {"Sonpur", "Attached to a school"}, "Teachers, men", "84,003"},
+        {"dw_vil_population", block, {"Scheduled tribes"}, "Girls, 11 to 13", "5,080"},
+        {"dw_vil_outofschool", block, {"Dropped out"}, "Boys, 12 to 14", "5,093"},
+        {"dw_vil_unrecognised", block, {}, "Upper primary", "5,086"},
+    };
+    for (const auto& [name, arguments, row, heading, expected] : cases)
+        EXPECT_EQ(under(retrieve(name, arguments)->page(0), row, {heading}), expected)
+            << name << " " << runtime::join(row, ", ") << " / " << heading;
+}
+
+// On the cards an enrolment is 1000 times the caste group's place (general, scheduled castes and tribes, backward
+// classes), 10 times the class, and 1 for boys or 2 for girls.
+class CardCaptions : public DatabaseTest {
+protected:
+    CardCaptions() {
+        add_blocks();
+        add("Master", "SchCode SchName SchStatus ClRooms ClGood ClMinor ClMajor ToiletC ToiletG ElectricYN",
+            {"'0100101', 'One', 0, 11, 13, 14, 15, 1, 2, 9"});
+        add("Teacher", "SchCode SlNo Sex",
+            {"'0100101', 1, 1", "'0100101', 2, 2", "'0100101', 3, 2", "'0100101', 4, 2", "'0100101', 5, NULL",
+             "'0100101', 6, 1"});
+        const auto groups = runtime::names("G C T O");
+        Lines older{"'0100101'"};
+        for (int grade = 1; grade <= 8; ++grade)
+            for (int group = 1; group <= 4; ++group)
+                for (int sex = 1; sex <= 2; ++sex) older.push_back(std::to_string(1000 * group + 10 * grade + sex));
+        // Incentives are 100 times the kind, 10 times the group and the sex; results the class, 10 times the item,
+        // and the sex.
+        for (int kind = 1; kind <= 4; ++kind)
+            for (int group = 1; group <= 4; ++group)
+                for (int sex = 1; sex <= 2; ++sex) older.push_back(std::to_string(100 * kind + 10 * group + sex));
+        for (int item = 1; item <= 4; ++item)
+            for (const int grade : {5, 7})
+                for (int sex = 1; sex <= 2; ++sex) older.push_back(std::to_string(100 * grade + 10 * item + sex));
+        add("EnrCentXam",
+            "SchCode C{1..8}{G,C,T,O}{B,G} {Text,Station,Uniform,Attend}_{A,C,T,O}{B,G} "
+            "{Enrol,Appear,TPassed,PassM60}{5,7}{B,G}",
+            {runtime::join(older)});
+        add("EnrolAge2", "SchCode C2_Rep_B C2_Rep_G", {"'0100101', 21, 22"});
+        add("Disability", "SchCode C2_Dis_B C2_Dis_G", {"'0100101', 41, 42"});
+
+        Lines of_2009;
+        for (int group = 1; group <= 4; ++group) {
+            auto& row = of_2009.emplace_back(fmt::format("'0100101', 1, {}", group));
+            for (int grade = 1; grade <= 12; ++grade)
+                for (int sex = 1; sex <= 2; ++sex) row += fmt::format(", {}", 1000 * group + 10 * grade + sex);
+        }
+        add("Enrolment09", "SchCode ItemIdGroup CasteId C{1..12}_{B,G}", of_2009);
+    }
+
+    std::unique_ptr<report::Report> cards(const std::string& layout) {
+        return retrieve("dw_rpt_schrepcrd_" + layout, {"0100101", year});
+    }
+};
+ON_BOTH_DATABASES(CardCaptions);
+
+TEST_P(CardCaptions, EachFigureStandsUnderItsGroupAndSex) {
+    const std::tuple<const char*, const char*, Lines, const char*> cases[] = {
+        {"2k6", "Class 3", {"Scheduled tribes", "Girls"}, "3,032"},
+        {"2k6", "Class 8", {"General", "Boys"}, "1,081"},
+        {"2k6", "Class 3", {"All pupils", "Boys"}, "10,124"},
+        {"2k6", "Class 3", {"All pupils", "Both"}, "20,252"},
+        {"2k6", "Total", {"Scheduled castes", "Girls"}, "16,376"},
+        {"2009", "Class 3", {"Scheduled tribes", "Girls"}, "3,032"},
+        {"2009", "Class 6", {"Backward classes", "Boys"}, "4,061"},
+        {"2009", "Class 12", {"Backward classes", "Girls"}, "4,122"},
+        {"2009", "Total", {"Scheduled castes", "Girls"}, "24,804"},
+        {"2009_Ele", "Total", {"Scheduled castes", "Girls"}, "16,376"},
+        {"2009_Hnd", "कक्षा 3", {"अनुसूचित जनजाति", "बालिका"}, "3,032"},
+        {"2k6_Hnd", "कक्षा 3", {"सभी विद्यार्थी", "कुल"}, "20,252"},
+    };
+    for (const auto& [layout, row, headings, expected] : cases)
+        EXPECT_EQ(under(cards(layout)->page(0), {row}, headings), expected)
+            << layout << " " << row << " / " << runtime::join(headings, " / ");
+
+    const auto detail = cards("2k6")->page(1);
+    EXPECT_EQ(under(detail, {"Uniform"}, {"Scheduled tribes", "Girls"}), "332");
+    EXPECT_EQ(under(detail, {"Text books"}, {"All pupils", "Boys"}), "111");
+    EXPECT_EQ(under(detail, {"Passed"}, {"Class 7", "Girls"}), "732");
+    EXPECT_EQ(under(detail, {"Appeared"}, {"Class 5", "Both"}), "1,043");
+    EXPECT_EQ(under(detail, {"Class 2"}, {"Repeaters", "Boys"}), "21");
+    EXPECT_EQ(under(detail, {"Class 2"}, {"Children with special needs", "Girls"}), "42");
+}
+
+TEST_P(CardCaptions, EachAnswerStandsBesideItsCaption) {
+    // Three answers to a line, where rooms not given show nothing, and teachers whose sex is not given count apart.
+    for (const auto& [layout, expected] :
+         {std::pair{"2k6", "Men|2|Women|3|Sex not given|1|All teachers|6"},
+          {"2009", "Men|2|Women|3|Sex not given|1|All teachers|6"},
+          {"2009", "Classrooms|11|Other rooms|Classrooms in good repair|13"},
+          {"2009", "Needing minor repair|14|Needing major repair|15|Common toilet|Yes"},
+          {"2k6", "Needing minor repair|14|Needing major repair|15|Common toilet|Yes"},
+          {"2k6", "Girls' toilet|No|Electricity|No response"},
+          {"2009_Ele_Hnd", "बड़ी मरम्मत योग्य|15|साझा शौचालय|हाँ"},
+          {"2009_Ele_Hnd", "बालिका शौचालय|नहीं|बिजली|उत्तर नहीं दिया"}})
+        EXPECT_THAT(text_lines(cards(layout)->page(0)), Contains(HasSubstr(expected))) << layout;
+}
+
+class StatusCaptions : public DatabaseTest {};
+ON_BOTH_DATABASES(StatusCaptions);
+
+TEST_P(StatusCaptions, EachListSaysOfItsOwnTablesWhichYearsHaveResults) {
+    // The villages have been surveyed in other years than the schools.
+    for (const auto* of_year : {"2010-11", "2009-10"})
+        run(fmt::format("INSERT INTO Tavo2k_Master (SchCode, Ac_Year) VALUES ('0100101', '{}')", of_year));
+    for (const auto* of_year : {"2010-11", "2008-09"})
+        run(fmt::format("INSERT INTO Tavo2k_Vilmaster (VilCode, Ac_Year) VALUES ('01001', '{}')", of_year));
+    const auto result = [&](const char* table, const char* of_year) {
+        run(fmt::format("INSERT INTO Tavo2kR_{} (BlkCd, Ac_Year) SELECT '01', '{}'", table, of_year));
+    };
+    run("INSERT INTO Tavo2kR_RepByMgtCat (BlkCd, Ac_Year, MgtId, RepId, SeqId) VALUES ('01', '2010-11', 0, 1, 1)");
+    run("INSERT INTO Tavo2kR_SchByEquip (BlkCd, Ac_Year, Mgt, SeqId) VALUES ('01', '2009-10', 0, 1)");
+    run("INSERT INTO Tavo2kR_TchByAgeGrp (BlkCd, Ac_Year, MgtId, CatId, SeqId) VALUES ('01', '2009-10', 0, 1, 1)");
+    result("SchByCat", "2009-10");
+    result("EnrByCat", "2010-11");
+    result("Vilsummary", "2010-11");
+    result("VilNfe", "2008-09");
+    run("INSERT INTO Tavo2k_Process VALUES (1, '2010-11', NULL, 0), (2, '2009-10', NULL, 1)");
+
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        {"dw_status_single_year", "2010-11", "Schools by management", "Available"},
+        {"dw_status_single_year", "2010-11", "Facilities", "No results"},
+        {"dw_status_single_year", "2009-10", "Facilities", "Available"},
+        {"dw_status_single_year", "2009-10", "Teachers by age group", "Available"},
+        {"dw_status_single_year", "2009-10", "Teacher profile", "No results"},
+        {"dw_status_time_series", "2009-10", "Schools by category", "Available"},
+        {"dw_status_time_series", "2010-11", "Schools by category", "No results"},
+        {"dw_status_time_series", "2010-11", "Enrolment by category", "Available"},
+        {"dw_status_time_series", "2010-11", "Size and working days", "No results"},
+        {"dw_status_villages", "2010-11", "Summary", "Available"},
+        {"dw_status_villages", "2010-11", "Non-formal centres", "No results"},
+        {"dw_status_villages", "2008-09", "Non-formal centres", "Available"},
+        {"dw_status_runs", "2009-10", "Compilation", "Village data"},
+        {"dw_status_runs", "2009-10", "Marked as changed since", "Yes"},
+        {"dw_status_runs", "2010-11", "Marked as changed since", "No"},
+    };
+    for (const auto& [name, of_year, heading, expected] : cases)
+        EXPECT_EQ(under(retrieve(name, {})->page(0), {of_year}, {heading}), expected)
+            << name << " " << of_year << " / " << heading;
+}
+
+TEST_P(CardCaptions, TheDistrictCardShowsEachYearsFiguresUnderTheirCaptions) {
+    run("DELETE FROM Tavo2k_Master");
+    run("DELETE FROM Tavo2k_Enrolment09");
+    add("Master", "SchCode BlkCd ClCode SchStatus SchCat SchMgt ClRooms",
+        {"'0100101', '01', 'a', 0, 1, 3, 4", "'0200101', '02', 'b', 0, 2, 4, 5", "'0200102', '02', 'b', 0, 2, 3, 6",
+         "'0200103', '02', 'c', 1, 4, 1, 9"});
+    add("Enrolment09", "SchCode ItemIdGroup CasteId C1_B C3_B C5_G C6_B C7_B C8_G",
+        {"'0100101', 1, 1, 1, 0, 2, 30, 0, 40", "'0200101', 1, 1, 100, 0, 200, 0, 0, 0",
+         "'0200102', 1, 1, 0, 10, 0, 0, 300, 0"});
+    run("INSERT INTO Tavo2k_Master (SchCode, Ac_Year, BlkCd, ClCode, SchStatus, SchCat, SchMgt, ClRooms) VALUES "
+        "('0100101', '2009-10', '01', 'a', 0, 4, 5, 7)");
+    run("INSERT INTO Tavo2k_Enrolment09 (SchCode, Ac_Year, ItemIdGroup, CasteId, C1_B, C6_G) VALUES "
+        "('0100101', '2009-10', 1, 1, 7, 8)");
+
+    const auto card = retrieve("dw_drc2010", {year, "2009-10"})->page(0);
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"2010-11", "Total Clusters", "2"},   {"2010-11", "Total Schools", "3"},   {"2010-11", "Closed Schools", "1"},
+        {"2010-11", "Classrooms", "15"},      {"2009-10", "Classrooms", "7"},      {"2010-11", "Primary only", "1"},
+        {"2010-11", "Pr. with Up. Pri", "2"}, {"2009-10", "Upper Pri. only", "1"}, {"2010-11", "Local Body", "2"},
+        {"2010-11", "Pvt. Aided", "1"},       {"2009-10", "Pvt. Unaided", "1"},    {"2010-11", "Boys (1 - 5)", "111"},
+        {"2010-11", "Girls (1 - 5)", "202"},  {"2010-11", "Boys (6 - 8)", "330"},  {"2010-11", "Girls (6 - 8)", "40"},
+        {"2009-10", "Girls (6 - 8)", "8"},
+    };
+    for (const auto& [of_year, heading, expected] : cases)
+        EXPECT_EQ(under(card, {of_year}, {heading}), expected) << of_year << " / " << heading;
+}
+
+class DistributionCaptions : public DatabaseTest {};
+ON_BOTH_DATABASES(DistributionCaptions);
+
+TEST_P(DistributionCaptions, EachCategoryIsCountedUnderItsHeading) {
+    add_blocks();
+    add("VarSettings", "Var_Id Var_Lbl", {"'EQP1', 'Shed'"});
+    // Category 1 has one school, category 2 two, and so on; 7 is defined by the state.
+    Lines schools;
+    for (int number = 1; const int category : {1, 2, 3, 4, 5, 9, 7})
+        for (int count = 0; count < (category == 9 ? 6 : category); ++count)
+            schools.push_back(fmt::format("'01001{:02}', 0, 1, 1, {}, 'Yes'", number++, category));
+    add("Master", "SchCode SchStatus SchMgt RurUrb SchCat Eqp1", schools);
+
+    const auto page = retrieve("dw_rpt_schwith_bldvar1_d_2k6", {year, "", ""})->page(0);
+    const std::pair<const char*, const char*> cases[] = {{"Primary", "1"},
+                                                         {"Primary with\rupper primary", "2"},
+                                                         {"Pr. with upper\rpr. & sec/H.sec", "3"},
+                                                         {"Upper primary\ronly", "4"},
+                                                         {"Upper primary\rwith sec/H.sec", "5"},
+                                                         {"No response", "6"},
+                                                         {"State\rdefined", "7"},
+                                                         {"Total\rschools", "28"}};
+    for (const auto& [heading, expected] : cases) EXPECT_EQ(under(page, {"West"}, {heading}), expected) << heading;
+}
+
+}  // namespace
