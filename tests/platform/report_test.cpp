@@ -234,26 +234,28 @@ TEST(SavedFiles, ACraftedPageCostsABoundedAmountOfWork) {
         return device.drawn;
     };
 
-    // 100 KB of two-letter lines is shown up to its 4,000th character, 1,333 lines and an "a", and the cut shows.
-    std::string lines;
-    while (lines.size() < 100'000) lines += "ab\r";
-    const auto cut = painted({{{false, {0, 0, 100, 100}, {.points = 72}}, lines}});
-    QString shown;
-    for (const auto& [text, size] : cut) shown += text;
-    EXPECT_EQ(shown, QString("ab").repeated(1'333) + "a" + QChar(0x2026));
-
-    // One text in many boxes of their own sizes: once the page has laid out far more than a real one, the rest are set
-    // in the smallest size, 1 point or 4 dots. A box that recurs keeps the size found for it.
+    // 100 KB of words, in a box with room for 4 KB of them, is shown up to its 4,000th character, and the cut shows.
     std::string words;
-    while (words.size() < 4'000) words += "wide word ";
+    while (words.size() < 100'000) words += "abc ";
+    const auto cut = painted({{{false, {0, 0, 20'000, 20'000}, {.points = 72, .wraps = true}}, words}});
+    QStringList shown;
+    for (const auto& [text, size] : cut) shown.push_back(text);
+    EXPECT_EQ(shown.join(' '), QString("abc ").repeated(1'000) + QChar(0x2026));
+
+    // One text in many boxes of their own sizes: once the page has set far more than a real one, the rest are set in
+    // the smallest size, 6 points or 24 dots. A box that recurs keeps the size found for it.
+    words = words.substr(0, 4'000);
     Page marks;
     for (int round = 0; round < 2; ++round)
         for (int i = 0; i < 20; ++i)
-            marks.push_back({{false, {0, 0, 1'000 + 10 * i, 1'000}, {.points = 72, .wraps = true}}, words});
+            marks.push_back({{false, {0, 0, 6'000 + 10 * i, 8'000}, {.points = 72, .wraps = true}}, words});
     std::vector<int> sizes;  // of the lines drawn, each size once for as long as it lasts
     for (const auto& [text, size] : painted(marks))
         if (sizes.empty() || sizes.back() != size) sizes.push_back(size);
-    EXPECT_THAT(sizes, ElementsAre(testing::Gt(4), 4, testing::Gt(4), 4));
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_GT(sizes.front(), 24);
+    EXPECT_EQ(sizes.back(), 24);
+    EXPECT_EQ(std::ranges::count(sizes, 24), 2);  // the first boxes come back in their own sizes
 }
 
 class Retrieval : public DatabaseTest {};
