@@ -196,6 +196,35 @@ TEST_P(CompileWindow, TellsAFailedQueryFromADistrictWithoutYears) {
     EXPECT_THAT(user.take(), ElementsAre("T A V O 2 0 0 1 - Report compilation|Academic years not available."));
 }
 
+TEST_P(CompileWindow, AUserWhoMayOnlyReadGetsOneErrorBoxThatSaysWhy) {
+    std::optional<AsReader> reader;
+    if (on_server()) {
+        run("CREATE ROLE reader LOGIN PASSWORD 'x' IN ROLE pg_read_all_data");
+        tran.set_login(source, "reader", "x");
+    } else {
+        reader.emplace(source, false);
+    }
+    ASSERT_TRUE(tran.connect());
+    const auto missing_right = on_server() ? "A right is missing; the database's administrator can grant it."
+                                           : "A right is missing: this user may not write to the database's file";
+    in_compile([&](Window& w) {
+        for (const auto* level : {"rb_sch", "rb_village"}) {
+            RealBoxes boxes;
+            click(w, level);
+            click(w, "cb_proceed");
+            const auto shown = boxes.take();
+            ASSERT_THAT(shown, SizeIs(2)) << level;
+            EXPECT_THAT(shown[0], StartsWith("question|"));
+            EXPECT_THAT(shown[1],
+                        MatchesRegex("error\\|.*(Compilation for year '2010-11'|Compilation) is incomplete, and "
+                                     "nothing was compiled\\.\n.*A right is missing.*\nThese steps failed:\n"
+                                     "[^\n]+\nThe steps after that were not run\\."));
+            EXPECT_THAT(shown[1], HasSubstr(missing_right));
+            EXPECT_EQ(text_of(w, "st_1"), "The compilation is incomplete.");
+        }
+    });
+}
+
 TEST_P(CompileWindow, ARollbackSegmentIsAlteredHandedBackAndUsed) {
     const std::string altering = "Reports Alter rollback segment|";
     in_compile([&](Window& compile) {
@@ -217,10 +246,13 @@ TEST_P(CompileWindow, ARollbackSegmentIsAlteredHandedBackAndUsed) {
             EXPECT_TRUE(text_of(w, "sle_maxextent") == "505" && w.button("rb_of").isChecked());
             click(w, "rb_on");
             QTest::keyClicks(&w.edit("em_nminextents"), "6x000");
-            click(w, "cb_ok");
-            EXPECT_THAT(
-                user.take(),
-                ElementsAre(StartsWith(altering + "Error in altering rollback segment(Minextents) 'RB_LARGE' : ")));
+            {
+                RealBoxes boxes;
+                click(w, "cb_ok");
+                EXPECT_THAT(boxes.take(),
+                            ElementsAre(StartsWith("error|" + altering +
+                                                   "Error in altering rollback segment(Minextents) 'RB_LARGE' : ")));
+            }
 
             w.edit("em_nminextents").setText("4");
             QTest::keyClicks(&w.edit("em_nmaxextents"), "1");

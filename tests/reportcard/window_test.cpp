@@ -335,6 +335,12 @@ TEST_P(CardWindow, SavesInsideTheFolderAndReportsAFailure) {
                                 testing::ContainsRegex("[Rr]epeaters.*Nothing was printed or saved")));
         EXPECT_TRUE(contents_of(saved) == before && text_of(w, "st_mess").empty() && !user.busy);
         EXPECT_EQ(w.list("lb_scherrprn").count(), 2);
+
+        RealBoxes boxes;
+        click(w, "cb_printselected");
+        EXPECT_THAT(boxes.take(),
+                    ElementsAre(StartsWith("question|"),
+                                testing::AllOf(StartsWith("error|"), EndsWith("\nNothing was printed or saved."))));
     });
 }
 
