@@ -238,7 +238,13 @@ TEST_P(ResultReports, TheStatusOfATimeSeriesSaysWhichYearHasNotBeenCompiled) {
 
     // The category entered with the enrolment stands until the year is compiled.
     EXPECT_THAT(text_lines(retrieve("dw_enrbycat", {""})->page(0)),
-                IsSupersetOf(Matchers{"2011-12|7|0|0|0|0|0|7", HasSubstr("only once their year has been compiled")}));
+                IsSupersetOf(Matchers{"2011-12, not compiled|7|0|0|0|0|0|7", "2010-11|0|0|0|0|0|0|0",
+                                      HasSubstr("only once their year has been compiled")}));
+    report::save(*retrieve("dw_enrbycat", {""}), file("e.csv"), report::FileType::csv);
+    EXPECT_THAT(
+        runtime::split(contents_of(file("e.csv")), '\n'),
+        IsSupersetOf(Matchers{HasSubstr("blkname,ac_year,year_compiled,cat1"),
+                              HasSubstr(",2011-12,\"2011-12, not compiled\",7,"), HasSubstr(",2010-11,2010-11,")}));
     EXPECT_THAT(
         text_lines(retrieve("dw_status_time_series", {})->page(0)),
         IsSupersetOf(Matchers{"2011-12|Available|Year not compiled|Available", "2010-11|Available|Available|Available",
