@@ -127,7 +127,8 @@ const Painter::Line& Painter::measured(Face& face, const std::string& text) {
 
 Painter::Setting Painter::set(const Mark& mark) {
     const auto& style = mark.shape.style;
-    if (!style.wraps && mark.text.find_first_of("\r\n") == std::string::npos) {
+    // A figure is never broken, so it goes on one line even where its text may wrap.
+    if ((!style.wraps || is_figure(display_text(mark.text))) && mark.text.find_first_of("\r\n") == std::string::npos) {
         const double width = dots(mark.shape.at).width();
         int size = style.points * dots_per_point;
         if (const double wanted = measured(face(size, style.bold), mark.text).width; wanted > width)

@@ -80,6 +80,7 @@ TEST(Painting, ALongTextIsBrokenOrCutButNeverSetBelowSixPointsAndAFigureIsNeverC
         int size;
         qsizetype lines;
         bool cut;
+        bool wraps = false;
     } cases[] = {
         {"Total", {0, 0, 560, 57}, false, eight, 1, false},
         // 193 points across two lines at 8 points, where one line would need some 320
@@ -90,10 +91,14 @@ TEST(Painting, ALongTextIsBrokenOrCutButNeverSetBelowSixPointsAndAFigureIsNeverC
         {"Teachers trained in the new mathematics course", {0, 0, 568, 76}, false, six + 1, 2, false},
         {"1,234,567,890", {0, 0, 150, 57}, false, six, 1, false},
         {"1,234,567,890", {0, 0, 150, 152}, false, six, 1, false},
+        // A figure in a text that may wrap keeps its size where it fits, and shrinks on its one line where not
+        {"1,234", {0, 0, 560, 57}, false, eight, 1, false, true},
+        {"2009-10", {0, 0, 560, 152}, true, eight, 1, false, true},
+        {"1,234,567,890", {0, 0, 150, 152}, false, six, 1, false, true},
     };
     Painter painter;
-    for (const auto& [text, at, bold, size, lines, cut] : cases) {
-        const auto setting = painter.set({{.at = at, .style = {.bold = bold}}, text});
+    for (const auto& [text, at, bold, size, lines, cut, wraps] : cases) {
+        const auto setting = painter.set({{.at = at, .style = {.bold = bold, .wraps = wraps}}, text});
         EXPECT_EQ(setting.size, size) << text;
         EXPECT_EQ(setting.lines.size(), lines) << text;
         EXPECT_EQ(setting.lines.join(' ').endsWith(u'…'), cut) << text;
@@ -186,13 +191,15 @@ TEST(SavedFiles, ACraftedPageIsPaintedInABoundedTime) {
         int page_count() const override { return 1; }
         Page page(int) const override { return marks; }
     };
-    std::string lines, words;
+    std::string lines, words, figures;
     while (lines.size() < 100'000) lines += "ab\r";
     while (words.size() < 100'000) words += "wide word ";
+    while (figures.size() < 100'000) figures += "1,234 ";
     // Each page holds a megabyte of text, the most that a file may put on one, from a text of 100 or of 4 KB.
     const std::tuple<std::string, Style, int> cases[] = {
         {lines, {.points = 72}, 10},
         {words, {.points = 72, .wraps = true}, 10},
+        {figures, {.points = 72, .wraps = true}, 10},
         {lines.substr(0, 4'000), {.points = 72}, 250},
     };
     for (const auto& [text, style, times] : cases) {
