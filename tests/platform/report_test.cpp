@@ -91,6 +91,9 @@ TEST(Painting, ALongTextIsBrokenOrCutButNeverSetBelowSixPointsAndAFigureIsNeverC
         {"Teachers trained in the new mathematics course", {0, 0, 568, 76}, false, six + 1, 2, false},
         {"1,234,567,890", {0, 0, 150, 57}, false, six, 1, false},
         {"1,234,567,890", {0, 0, 150, 152}, false, six, 1, false},
+        // "category," is 4.4 em wide in bold, so 31 points at 7 and 32 at 7.25, in a box of 31.2 by 28.5 points: rather
+        // than break the word, three lines at 7 points, not two of "categor" and "y, men" at 8
+        {"No category, men", {0, 0, 190, 152}, true, six + 4, 3, false, true},
         // A figure in a text that may wrap keeps its size where it fits, and shrinks on its one line where not
         {"1,234", {0, 0, 560, 57}, false, eight, 1, false, true},
         {"2009-10", {0, 0, 560, 152}, true, eight, 1, false, true},
