@@ -108,15 +108,14 @@ void add_school_reports(Tables& tables) {
 void add_facilities_and_indicators(Tables& tables) {
     const auto facilities =
         counting_from(1, {"Book bank", "Playground", "Blackboards", "Almirahs", "Boxes", "Library books", "Electricity",
-                          "Boundary wall *", "Drinking water *", "Common toilet", "Girls' toilet", "Medical check-up",
-                          "Ramps", "Computers"});
-    tables.push_back(
-        {"dw_schbyequip",
-         {.title = "Schools with each facility",
-          .source = "Tavo2kR_SchByEquip",
-          .keys = {management("mgt"), row("facility", "Facility", facilities)},
-          .figures = by_category(),
-          .note = std::string("* With the schools that answered \"no response\". ") + standard_codes_only}});
+                          "Boundary wall, or no response", "Drinking water, or no response", "Common toilet",
+                          "Girls' toilet", "Medical check-up", "Ramps", "Computers"});
+    tables.push_back({"dw_schbyequip",
+                      {.title = "Schools with each facility",
+                       .source = "Tavo2kR_SchByEquip",
+                       .keys = {management("mgt"), row("facility", "Facility", facilities)},
+                       .figures = by_category(),
+                       .note = standard_codes_only}});
     tables.push_back(
         {"dw_selindicator",
          {.title = "Selected indicators",
