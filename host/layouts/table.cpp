@@ -50,12 +50,20 @@ void add_column(Definition& definition, const std::string& heading, Object cell,
 Definition ruled_table(const std::string& title, std::vector<Key> keys, const Figures& figures) {
     const bool looked_up = std::ranges::any_of(keys, [](const Key& key) { return !key.caption.empty(); });
     const int row = looked_up ? two_lines : line;
-    int key_width = 0;
-    for (auto& key : keys) {
-        if (!key.caption.empty()) key.width = std::max(key.width, narrowest_caption);
-        key_width += key.width;
-    }
     const int count = static_cast<int>(figures.size());
+    // A caption from the district's tables always gets its room; one of ours gets it only where the page has it.
+    const auto width_of = [](const Key& key, bool widen_ours) {
+        const bool widen = !key.caption.empty() && (key.codes.empty() || widen_ours);
+        return widen ? std::max(key.width, narrowest_caption) : key.width;
+    };
+    const auto width_of_all = [&](bool widen_ours) {
+        int width = count * narrowest_figure;
+        for (const auto& key : keys) width += width_of(key, widen_ours);
+        return width;
+    };
+    const bool widen_ours = width_of_all(true) <= Paper{.landscape = true}.body_width() - 2 * left;
+    int key_width = 0;
+    for (auto& key : keys) key_width += key.width = width_of(key, widen_ours);
 
     Definition definition{
         .title = title, .header = {table_top + heading_height}, .details = {{row}}, .footer = {line + 10}};

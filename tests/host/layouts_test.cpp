@@ -229,6 +229,21 @@ TEST_P(ResultReports, ExportsGiveTheCaptionBesideEachCodeAndNameColumnsByWhatThe
                                    "Local body|None|0|0|0|0|0|0|0"));
 }
 
+TEST_P(ResultReports, EveryColumnOfAListStandsOnItsPage) {
+    add("Master", "SchCode", {"'0100101'"});
+    for (const auto* name :
+         {"dw_status_single_year", "dw_status_time_series", "dw_status_villages", "dw_status_runs"}) {
+        const auto list = retrieve(name, {});
+        const auto marks = list->page(0);
+        ASSERT_FALSE(marks.empty()) << name;
+        for (const auto& mark : marks)
+            EXPECT_LE(mark.shape.at.x + mark.shape.at.width, list->paper().body_width()) << name << ": " << mark.text;
+    }
+    EXPECT_THAT(text_lines(retrieve("dw_status_single_year", {})->page(0)),
+                Contains("Academic year|Schools by management|Facilities|Selected indicators|Teacher profile|"
+                         "Professional qualification|Teachers by age group"));
+}
+
 TEST_P(ResultReports, TheStatusOfATimeSeriesSaysWhichYearHasNotBeenCompiled) {
     add_blocks();
     add("Master", "SchCode BlkCd ChkBit SchCat", {"'0100101', '01', 0, 1"});
