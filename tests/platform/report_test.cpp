@@ -80,6 +80,7 @@ TEST(Painting, ALongTextIsBrokenOrCutButNeverSetBelowSixPointsAndAFigureIsNeverC
         int size;
         qsizetype lines;
         bool cut;
+        bool wraps = false;
     } cases[] = {
         {"Total", {0, 0, 560, 57}, false, eight, 1, false},
         // 193 points across two lines at 8 points, where one line would need some 320
@@ -90,10 +91,17 @@ TEST(Painting, ALongTextIsBrokenOrCutButNeverSetBelowSixPointsAndAFigureIsNeverC
         {"Teachers trained in the new mathematics course", {0, 0, 568, 76}, false, six + 1, 2, false},
         {"1,234,567,890", {0, 0, 150, 57}, false, six, 1, false},
         {"1,234,567,890", {0, 0, 150, 152}, false, six, 1, false},
+        // "category," is 4.4 em wide in bold, so 31 points at 7 and 32 at 7.25, in a box of 31.2 by 28.5 points: rather
+        // than break the word, three lines at 7 points, not two of "categor" and "y, men" at 8
+        {"No category, men", {0, 0, 190, 152}, true, six + 4, 3, false, true},
+        // A figure in a text that may wrap keeps its size where it fits, and shrinks on its one line where not
+        {"1,234", {0, 0, 560, 57}, false, eight, 1, false, true},
+        {"2009-10", {0, 0, 560, 152}, true, eight, 1, false, true},
+        {"1,234,567,890", {0, 0, 150, 152}, false, six, 1, false, true},
     };
     Painter painter;
-    for (const auto& [text, at, bold, size, lines, cut] : cases) {
-        const auto setting = painter.set({{.at = at, .style = {.bold = bold}}, text});
+    for (const auto& [text, at, bold, size, lines, cut, wraps] : cases) {
+        const auto setting = painter.set({{.at = at, .style = {.bold = bold, .wraps = wraps}}, text});
         EXPECT_EQ(setting.size, size) << text;
         EXPECT_EQ(setting.lines.size(), lines) << text;
         EXPECT_EQ(setting.lines.join(' ').endsWith(u'…'), cut) << text;
