@@ -50,7 +50,10 @@ Window::Window(const WindowTraits& traits, std::span<const Control> controls) : 
     if (traits.menu) menu_ = runtime::require<MenuMaker>(traits.menu, "menu")(*this);
 }
 
-Window::~Window() = default;
+// Focus moves while the controls go, after this part of the window is gone.
+Window::~Window() {
+    qApp->disconnect(this);
+}
 
 void Window::link_controls(std::span<const Control> controls) {
     std::map<int, QWidget*> tab_order;
