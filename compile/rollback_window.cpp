@@ -124,8 +124,8 @@ private:
             altered = tran_orcl().execute_immediate(
                 fmt::format("Alter Public Rollback Segment {} Storage ( {} {} )", segment(), setting, value));
             if (altered) continue;
-            runtime::message_box(alter_title, fmt::format("Error in altering rollback segment{} '{}' : {}", mention,
-                                                          segment(), tran_orcl().SQLErrText));
+            runtime::error_box(alter_title, fmt::format("Error in altering rollback segment{} '{}' : {}", mention,
+                                                        segment(), tran_orcl().SQLErrText));
             return false;
         }
         if (altered) runtime::message_box(alter_title, "'" + segment() + "' altered successfully");

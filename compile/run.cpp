@@ -5,8 +5,17 @@
 #include <chrono>
 
 namespace compile {
+namespace {
 
 using runtime::tran_orcl;
+
+/// A user who lacks one right mostly lacks those for the other steps too, and without a connection nothing is done.
+bool ends_the_run() {
+    const auto& failure = tran_orcl().first_failure();
+    return failure && failure->code != sql::refused;
+}
+
+}  // namespace
 
 long milliseconds() {
     using namespace std::chrono;
@@ -39,13 +48,15 @@ bool Run::attempt(const Phase& phase, const std::function<bool()>& work) {
     }
     if (error) {
         tran_orcl().rollback();
-        runtime::message_box(phase.title, phase.text + *error);
+        if (!ends_the_run()) runtime::error_box(phase.title, phase.text + *error);
     }
-    return settle(!error, phase.name);
+    return settle(!error, phase.name, error ? phase.text + *error : "");
 }
 
 bool Run::commit(const Phase& phase, const std::function<bool()>& work) {
-    return attempt(phase, [&] { return work() && !tran_orcl().first_failure() && tran_orcl().commit(); });
+    const bool done = attempt(phase, [&] { return work() && !tran_orcl().first_failure() && tran_orcl().commit(); });
+    committed_ = committed_ || done;
+    return done;
 }
 
 bool Run::tabulate(const char* function, const std::string& step_name, const std::string& tyear) {
@@ -53,10 +64,12 @@ bool Run::tabulate(const char* function, const std::string& step_name, const std
     tran_orcl().forget_failure();
     try {
         const auto* all_years = runtime::find<std::function<int()>>(function);
-        return settle((all_years ? (*all_years)() : runtime::call<int(const std::string&)>(function, tyear)) == 1,
-                      step_name);
+        const bool done = (all_years ? (*all_years)() : runtime::call<int(const std::string&)>(function, tyear)) == 1;
+        committed_ = committed_ || done;
+        const auto& failure = tran_orcl().first_failure();
+        return settle(done, step_name, failure ? failure->what() : "");
     } catch (const runtime::Error& missing_function) {
-        runtime::message_box(title_, missing_function.what());
+        runtime::error_box(title_, missing_function.what());
         stop();
         return settle(false, step_name);
     }
@@ -75,17 +88,22 @@ bool Run::finish(const std::string& over, const std::string& subject) {
         return true;
     }
     display_.set_status("The compilation is incomplete.");
-    runtime::error_box(title_,
-                       fmt::format("{} is incomplete. These steps failed:\n{}{}", subject, fmt::join(failed_, "\n"),
-                                   stopped_ ? "\nThe steps after that were not run." : ""));
+    runtime::error_box(
+        title_, fmt::format("{} is incomplete, {}.\n{}These steps failed:\n{}{}", subject,
+                            committed_ ? "and not recorded as compiled; only the steps that did not fail were done"
+                                       : "and nothing was compiled",
+                            why_stopped_.empty() ? "" : why_stopped_ + "\n", fmt::join(failed_, "\n"),
+                            stopped_ ? "\nThe steps after that were not run." : ""));
     return false;
 }
 
-bool Run::settle(bool done, const std::string& name) {
+bool Run::settle(bool done, const std::string& name, const std::string& failure_text) {
     if (done) return true;
     failed_.push_back(name);
-    // A user who lacks one right mostly lacks those for the other steps too.
-    if (const auto& failure = tran_orcl().first_failure(); failure && failure->code != sql::refused) stop();
+    if (ends_the_run() && !stopped_) {
+        why_stopped_ = failure_text;
+        stop();
+    }
     return false;
 }
 

@@ -29,11 +29,12 @@ public:
     bool stopped() const { return stopped_; }
     void stop() { stopped_ = true; }
 
-    /// When `work` fails, everything pending is rolled back and the phase's box is shown.
+    /// When `work` fails, everything pending is rolled back and the phase's box is shown, unless the failure ends the
+    /// run: that is told in the final box.
     bool attempt(const Phase& phase, const std::function<bool()>& work);
     /// The same, and commits.
     bool commit(const Phase& phase, const std::function<bool()>& work);
-    /// Calls a school tabulation, which commits or reports by itself.
+    /// Calls a school tabulation, which commits or reports by itself, except for a failure that ends the run.
     bool tabulate(const char* function, const std::string& step_name, const std::string& tyear);
 
     /// False only when it is certain that nobody else has written since the run began.
@@ -48,7 +49,7 @@ public:
     bool finish(const std::string& over, const std::string& subject);
 
 private:
-    bool settle(bool done, const std::string& name);
+    bool settle(bool done, const std::string& name, const std::string& failure_text = "");
 
     Display& display_;
     std::string title_;
@@ -56,6 +57,8 @@ private:
     long start_time_ = milliseconds();
     std::optional<std::int64_t> version_at_start_ = runtime::tran_orcl().version_of_others();
     runtime::Names failed_;
+    bool committed_ = false;
+    std::string why_stopped_;
     bool stopped_ = false;
 };
 

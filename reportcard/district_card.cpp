@@ -57,6 +57,20 @@ std::string uncounted_schools() {
     return columns;
 }
 
+/// The counted schools of each year whose category or management has no column: a code that the state has defined.
+/// These four columns follow the two above.
+std::string unlisted_schools() {
+    std::string columns;
+    for (const auto* code : {"schcat", "schmgt"})
+        for (const auto& [year, suffix] : {std::pair{"$1", "_cyr"}, {"$2", "_pyr"}})
+            columns += fmt::format(
+                ",\n  COUNT(DISTINCT m.SchCode) FILTER (WHERE m.Ac_Year = {} AND COALESCE(m.{}, 0) NOT BETWEEN 1 AND "
+                "9) "
+                "AS unlisted_{}{}",
+                year, code, code, suffix);
+    return columns;
+}
+
 /// Says for each year whose schools are not all counted how many are left out, and why.
 void add_uncounted_note(Band& band) {
     for (const auto& [year, suffix] : {std::pair{"CYear", "_cyr"}, {"PYear", "_pyr"}}) {
@@ -69,6 +83,18 @@ void add_uncounted_note(Band& band) {
         };
         band.add(computed(note, {left, band.height + 20, right - left, line}, {.points = 8}));
         band.height += line;
+        for (const auto& [code, words] : {std::pair{"schcat", "category"}, {"schmgt", "management"}}) {
+            const auto unlisted = [year, suffix, code, words](const Scope& scope) -> Value {
+                const auto schools = scope[fmt::format("unlisted_{}{}", code, suffix)].integer();
+                if (schools <= 0) return "";
+                return fmt::format(
+                    "{}: {} counted school{} a {} that the state has defined, or none, and so {} in no column of {}.",
+                    scope.argument(year).text(), schools, schools == 1 ? " has" : "s have", words,
+                    schools == 1 ? "stands" : "stand", words);
+            };
+            band.add(computed(unlisted, {left, band.height + 20, right - left, line}, {.points = 8}));
+            band.height += line;
+        }
     }
     band.height += 24;
 }
@@ -130,7 +156,7 @@ Definition dw_drc2010() {
         .title = "District report card",
         .arguments = {{"CYear"}, {"PYear"}},
         .query = "SELECT DistName AS tavo2k_district_distname" + figures_of_year("$1", "_cyr") +
-                 figures_of_year("$2", "_pyr") + uncounted_schools() +
+                 figures_of_year("$2", "_pyr") + uncounted_schools() + unlisted_schools() +
                  "\nFROM Tavo2k_District, Tavo2k_Master m, Tavo2k_V_Enrolment09_Total e"
                  "\nWHERE e.SchCode = m.SchCode AND e.Ac_Year = m.Ac_Year AND COALESCE(m.SchStatus, 1) = 0"
                  "\nGROUP BY DistName",

@@ -240,7 +240,7 @@ private:
         const int rows = dw_1().retrieve({codes, tyear});
         if (rows == 0) {
             dw_1().set_DataObject(layout);  // or the banner would stand over an empty page
-            runtime::message_box(
+            runtime::error_box(
                 run_title, "None of these schools has a report card for " + tyear + ". Nothing was printed or saved.");
             return items;
         }

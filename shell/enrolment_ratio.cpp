@@ -23,7 +23,7 @@ int f_ger(const std::string& tyear) {
 
     const auto error = tran.SQLErrText;
     tran.rollback();
-    runtime::message_box("Error in Update", error);
+    runtime::error_box("Error in Update", error);
     return 0;
 }
 

@@ -24,7 +24,7 @@ void quit(Menu& menu) {
     if (tran_orcl.disconnect())
         menu.parentwindow().close();
     else
-        runtime::message_box("Error while disconnecting Tranaction object", tran_orcl.SQLErrText);
+        runtime::error_box("Error while disconnecting Tranaction object", tran_orcl.SQLErrText);
 }
 
 MenuItem disabled(MenuItem item) {

@@ -101,10 +101,14 @@ Band header(Layout layout) {
 }
 
 Band group_header(const std::string& answer, int answer_x, Layout layout) {
-    Band band{73,
-              {field("tavo2k_varsettings_var_lbl", {151, 4, 691, 57}, plain_field),
-               field(answer, {answer_x, 4, 691, 57}, plain_field), rule_down(37, 4, 72), rule_down(3420, 4, 72),
-               rule_across(68, 42, 3420)}};
+    Band band{
+        73,
+        {field("tavo2k_varsettings_var_lbl", {151, 4, 691, 57}, plain_field),
+         // Schools that left the answer empty are a group of their own, which a blank would not name.
+         computed([answer](const Scope& scope) { return scope[answer].is_null() ? Value("Not given") : scope[answer]; },
+                  {answer_x, 4, 691, 57}, plain_field)
+             .named(answer),
+         rule_down(37, 4, 72), rule_down(3420, 4, 72), rule_across(68, 42, 3420)}};
     if (layout == Layout::full) band.add(text("Value :", {860, 4, 156, 57}, centred));
     return band;
 }

@@ -36,8 +36,8 @@ Names sums(const char* columns) {
 void create_pair(const char* first, const char* second, const char* table, const std::string& school_code) {
     for (const auto& [name, columns] : {std::pair{first, classes_1_to_8}, {second, the_other_classes}}) {
         if (View{name, table, "CasteId = 0", school_code + ", Ac_Year", sums(columns)}.create()) continue;
-        runtime::message_box("Prepare Database",
-                             fmt::format("Error in creating View {} : {}", name, runtime::tran_orcl().SQLErrText));
+        runtime::error_box("Prepare Database",
+                           fmt::format("Error in creating View {} : {}", name, runtime::tran_orcl().SQLErrText));
     }
 }
 

@@ -19,7 +19,7 @@ std::string without_addresses(std::string message, std::span<char*> words) {
     for (std::string word : words) {
         if (word.starts_with("--")) word.erase(0, word.find('=') + 1);
         // A file that is there keeps its name, whatever that looks like.
-        if (std::error_code ignored; !sql::may_hold_password(word) || std::filesystem::exists(word, ignored)) continue;
+        if (std::error_code ignored; !sql::may_be_an_address(word) || std::filesystem::exists(word, ignored)) continue;
         for (auto at = message.find(word); at != message.npos; at = message.find(word, at))
             message.replace(at, word.size(), "(address)");
     }

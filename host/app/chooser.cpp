@@ -43,7 +43,8 @@ struct Offer {
     const char* years_of;
     const char* result_tables;
     const char* other_reports;
-    const char* compiled;  ///< finds a row if the year `$1` has been compiled
+    const char* compiled;                ///< finds a row if the year `$1` has been compiled
+    const char* not_compiled = nullptr;  ///< what to do when it has not, where that is more than to compile the year
 };
 
 /// An item is its code, " - " and its name, or else a phrase that stands for null.
@@ -142,6 +143,7 @@ private:
         if (drop_down("ddlb_year").count() == 0) return "No year has any records yet, so there is nothing to report.";
         if (!runtime::rows_of(offer_.compiled, {year}).empty())
             return "There are no results for this choice. If the last compilation was incomplete, run it again.";
+        if (offer_.not_compiled) return offer_.not_compiled;
         return (drop_down("ddlb_year").isEnabled() && !year.empty() ? "The year " + year : "The data") +
                " has not been compiled yet. Close this window and choose Compile Data.";
     }
@@ -163,7 +165,9 @@ std::unique_ptr<desktop::Window> w_report_opt_preview() {
 
 std::unique_ptr<desktop::Window> w_village_repopt() {
     return std::make_unique<Chooser>(Offer{"Village Reports", "Tavo2k_Vilmaster", "village_tables", "",
-                                           "SELECT 1 FROM Tavo2kR_Vilsummary WHERE Ac_Year = $1"});
+                                           "SELECT 1 FROM Tavo2kR_Vilsummary WHERE Ac_Year = $1",
+                                           "The village data have not been compiled yet. Close this window, choose "
+                                           "Compile Data and then Village data."});
 }
 
 }  // namespace host

@@ -108,15 +108,14 @@ void add_school_reports(Tables& tables) {
 void add_facilities_and_indicators(Tables& tables) {
     const auto facilities =
         counting_from(1, {"Book bank", "Playground", "Blackboards", "Almirahs", "Boxes", "Library books", "Electricity",
-                          "Boundary wall *", "Drinking water *", "Common toilet", "Girls' toilet", "Medical check-up",
-                          "Ramps", "Computers"});
-    tables.push_back(
-        {"dw_schbyequip",
-         {.title = "Schools with each facility",
-          .source = "Tavo2kR_SchByEquip",
-          .keys = {management("mgt"), row("facility", "Facility", facilities)},
-          .figures = by_category(),
-          .note = std::string("* With the schools that answered \"no response\". ") + standard_codes_only}});
+                          "Boundary wall, or no response", "Drinking water, or no response", "Common toilet",
+                          "Girls' toilet", "Medical check-up", "Ramps", "Computers"});
+    tables.push_back({"dw_schbyequip",
+                      {.title = "Schools with each facility",
+                       .source = "Tavo2kR_SchByEquip",
+                       .keys = {management("mgt"), row("facility", "Facility", facilities)},
+                       .figures = by_category(),
+                       .note = standard_codes_only}});
     tables.push_back(
         {"dw_selindicator",
          {.title = "Selected indicators",
@@ -206,7 +205,15 @@ void add_time_series(Tables& tables) {
     };
     add("dw_schbycat", "schools by category", "Tavo2kR_SchByCat", {year}, by_category());
     add("dw_schnotinspected", "schools not inspected", "Tavo2kR_SchByCat", {year}, by_category("ninscat"));
-    add("dw_enrbycat", "enrolment in classes 1 to 8", "Tavo2kR_EnrByCat", {year}, by_category(),
+    // Which year it is that has not been compiled, so that its categories are not taken for the schools'.
+    const Key compiled_year{"ac_year",
+                            "Year",
+                            {},
+                            "t.Ac_Year || CASE WHEN EXISTS (SELECT 1 FROM Tavo2k_Process p WHERE p.Process_Id = 1 AND "
+                            "p.Ac_Year = t.Ac_Year) THEN '' ELSE ', not compiled' END",
+                            280,
+                            "year_compiled"};
+    add("dw_enrbycat", "enrolment in classes 1 to 8", "Tavo2kR_EnrByCat", {compiled_year}, by_category(),
         std::string(enrolment_by_category) + " Those of a state-defined category are not counted.");
     add("dw_schbyenr", "schools by enrolment", "Tavo2kR_SchByEnr", {year, category("schcat")},
         with_total(figures(

@@ -105,7 +105,10 @@ std::string query_of(const ResultTable& table) {
                               block),
                   "Ac_Year"};
     for (const auto& key : table.keys) {
-        if (key.column == "ac_year") continue;
+        if (key.column == "ac_year") {
+            if (!key.caption.empty()) columns.push_back(key.caption + " AS " + shown_column(key));
+            continue;
+        }
         groups.push_back("t." + key.column);
         columns.push_back("t." + key.column);
         if (!key.caption.empty()) columns.push_back(key.caption + " AS " + shown_column(key));

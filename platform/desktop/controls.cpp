@@ -76,6 +76,20 @@ private:
     }
 };
 
+/// An arrow key would take the keyboard from a button or a check box on to the next control in the tab order, where
+/// the next arrow key changes a choice that the user has not looked at. Here it stays where it is.
+class ArrowKeeper final : public QObject {
+public:
+    explicit ArrowKeeper(QWidget& button) : QObject(&button) { button.installEventFilter(this); }
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+    }
+};
+
 QWidget* make_label(const Control& control) {
     auto* label = new QLabel(control.text);
     label->setTextFormat(Qt::PlainText);
@@ -161,6 +175,7 @@ QWidget* make_control(const Control& control, QWidget* window) {
     if (traits.tab == 0 && made->focusPolicy() != Qt::NoFocus) made->setFocusPolicy(Qt::ClickFocus);
     if (auto* button = qobject_cast<QAbstractButton*>(made)) button->setChecked(traits.checked);
     if (auto* button = qobject_cast<QPushButton*>(made)) button->setDefault(traits.is_default);
+    if (control.kind == Kind::button || control.kind == Kind::check_box) new ArrowKeeper(*made);
 
     auto font = made->font();
     font.setBold(traits.bold);
@@ -194,6 +209,11 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
     // With nothing selected, only its frame shows that the list has the keyboard.
     setStyleSheet("QListWidget:focus { border: 1px solid palette(highlight); }");
     connect(model(), &QAbstractItemModel::modelReset, this, [this] { removed_row_ = 0; });
+}
+
+// The items go with the base class, after this part of the list is gone.
+ListBox::~ListBox() {
+    model()->disconnect(this);
 }
 
 int ListBox::selected_row() const {

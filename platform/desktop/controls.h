@@ -55,6 +55,7 @@ void set_items(QComboBox& drop_down, const std::vector<std::string>& items);
 class ListBox final : public QListWidget {
 public:
     explicit ListBox(QWidget* parent);
+    ~ListBox() override;
 
     std::function<void()> on_selectionchanged;
 

@@ -84,9 +84,12 @@ void ReportControl::scroll_to_page(int page) {
     if (page >= 0 && page < page_count()) refresh(page);
 }
 
+/// Past the last row, the end of the last page comes into sight, for that page may be taller than the window.
 void ReportControl::scrolltorow(int row) {
-    if (rowcount() > 0)
-        scroll_to_page(row >= rowcount() && row > 1 ? page_count() - 1 : object().page_of_row(std::max(row - 1, 0)));
+    if (rowcount() == 0) return;
+    if (row < rowcount() || row <= 1) return scroll_to_page(object().page_of_row(std::max(row - 1, 0)));
+    scroll_to_page(page_count() - 1);
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 bool ReportControl::print() {
@@ -105,8 +108,12 @@ void ReportControl::saveas() {
 void ReportControl::add_maximise_box() {
     normal_geometry_ = geometry();
     auto* control_menu = new QMenu(this);
-    control_menu->addAction("&Restore", this, [this] { set_maximised(false); });
-    control_menu->addAction("Ma&ximize", this, [this] { set_maximised(true); });
+    auto* restore = control_menu->addAction("&Restore", this, [this] { set_maximised(false); });
+    auto* maximise = control_menu->addAction("Ma&ximize", this, [this] { set_maximised(true); });
+    connect(control_menu, &QMenu::aboutToShow, this, [=, this] {
+        restore->setEnabled(maximised_);
+        maximise->setEnabled(!maximised_);
+    });
 
     const auto add_button = [&](const char* name, QStyle::StandardPixmap picture, int place) {
         auto* button = new QToolButton;
@@ -133,6 +140,8 @@ void ReportControl::set_normal_geometry(const QRect& geometry) {
 void ReportControl::set_maximised(bool maximised) {
     maximised_ = maximised;
     setGeometry(maximised ? parentWidget()->rect() : normal_geometry_);
+    if (auto* box = findChild<QToolButton*>("maximise_box"))
+        box->setIcon(style()->standardIcon(maximised ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton));
     raise();
     if (maximised && covered_.empty()) {
         setFocus();

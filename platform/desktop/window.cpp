@@ -61,6 +61,17 @@ void Window::link_controls(std::span<const Control> controls) {
     }
     for (const auto& [position, each] : tab_order) tab_order_.push_back(each);
     if (!tab_order_.empty()) tab_order_.front()->setFocus();
+    if (default_button_) connect(qApp, &QApplication::focusChanged, this, &Window::show_enter_target);
+}
+
+/// Enter clicks the button that has the keyboard, so that one is marked as the default while it has it; the mark
+/// goes back to the window's own default button when a control other than a button takes the keyboard.
+void Window::show_enter_target(QWidget*, QWidget* now) {
+    if (!now || now->window() != this) return;
+    auto* target = qobject_cast<QPushButton*>(now);
+    if (!target) target = qobject_cast<QPushButton*>(default_button_);
+    for (auto* each : findChildren<QPushButton*>())
+        if (each->window() == this) each->setDefault(each == target);
 }
 
 /// Qt's own order would also stop at a radio button that has no position, once it has been checked.

@@ -80,6 +80,7 @@ protected:
 
 private:
     void link_controls(std::span<const Control> controls);
+    void show_enter_target(QWidget* before, QWidget* now);
 
     WindowTraits traits_;
     std::unique_ptr<Menu> menu_;

@@ -2,6 +2,7 @@
 
 #include <QTextLayout>
 #include <algorithm>
+#include <optional>
 
 namespace report {
 namespace {
@@ -39,14 +40,14 @@ bool is_figure(const QString& text) {
     return digits;
 }
 
-/// Breaks the text between words where it can, else anywhere, into lines no wider than `width`.
-QStringList broken(const QString& text, const QFont& font, double width) {
+/// Breaks the text into lines no wider than `width`: between words, and also inside one if `mode` allows.
+QStringList broken(const QString& text, const QFont& font, double width, QTextOption::WrapMode mode) {
     QStringList lines;
     for (const auto& paragraph : text.split('\n')) {
         const auto before = lines.size();
         QTextLayout layout(paragraph, font);
         QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setWrapMode(mode);
         layout.setTextOption(option);
         layout.beginLayout();
         for (auto line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -127,7 +128,8 @@ const Painter::Line& Painter::measured(Face& face, const std::string& text) {
 
 Painter::Setting Painter::set(const Mark& mark) {
     const auto& style = mark.shape.style;
-    if (!style.wraps && mark.text.find_first_of("\r\n") == std::string::npos) {
+    // A figure is never broken, so it goes on one line even where its text may wrap.
+    if ((!style.wraps || is_figure(display_text(mark.text))) && mark.text.find_first_of("\r\n") == std::string::npos) {
         const double width = dots(mark.shape.at).width();
         int size = style.points * dots_per_point;
         if (const double wanted = measured(face(size, style.bold), mark.text).width; wanted > width)
@@ -153,35 +155,40 @@ Painter::Setting Painter::set_in_lines(const Mark& mark) {
     // The rest of a page that asks for more than any real one gets a line each.
     if (left_to_set_ <= 0) return {smallest_size, {face.metrics.elidedText(text, Qt::ElideRight, box.width())}};
 
-    const auto lines_at = [&](int size) {
+    const auto lines_at = [&](int size, QTextOption::WrapMode mode) {
         left_to_set_ -= text.size();
         const auto& face = this->face(size, style.bold);
-        auto lines = broken(text, face.font, box.width());
+        auto lines = broken(text, face.font, box.width(), mode);
+        // A word too wide for the box overruns its line, unless the mode breaks it.
         const bool fit = lines.size() * face.metrics.lineSpacing() <= box.height() + 1 &&
                          std::ranges::all_of(lines, [&](const QString& line) {
                              return face.metrics.horizontalAdvance(line) <= box.width() + 0.5;
                          });
         return std::pair{fit, std::move(lines)};
     };
-    const auto setting = [&]() -> Setting {
-        // The largest size that fits is at least `low` and below `high`. Halving the range sets a long text a few
-        // times, not once for every size below the wanted one.
+    // The largest size that fits is at least `low` and below `high`. Halving the range sets a long text a few times,
+    // not once for every size below the wanted one.
+    const auto largest_fit = [&](QTextOption::WrapMode mode) -> std::optional<Setting> {
         const int wanted = std::max(smallest_size, style.points * dots_per_point);
-        if (auto [fit, lines] = lines_at(wanted); fit || wanted == smallest_size)
-            return fit ? Setting{wanted, std::move(lines)} : Setting{wanted, cut_to_fit(face, std::move(lines), box)};
+        if (auto [fit, lines] = lines_at(wanted, mode); fit) return Setting{wanted, std::move(lines)};
         int low = smallest_size, high = wanted;
-        auto [fit, lines] = lines_at(low);
-        if (fit) {
-            while (high - low > 1) {
-                const int middle = (low + high) / 2;
-                if (auto [fits, set] = lines_at(middle); fits)
-                    std::tie(low, lines) = std::pair{middle, std::move(set)};
-                else
-                    high = middle;
-            }
-            return {low, std::move(lines)};
+        auto [fit, lines] = lines_at(low, mode);
+        if (!fit) return {};
+        while (high - low > 1) {
+            const int middle = (low + high) / 2;
+            if (auto [fits, set] = lines_at(middle, mode); fits)
+                std::tie(low, lines) = std::pair{middle, std::move(set)};
+            else
+                high = middle;
         }
-        return {smallest_size, cut_to_fit(face, std::move(lines), box)};
+        return Setting{low, std::move(lines)};
+    };
+    // A smaller size is read more easily than a word broken in two, which is left for words too long for the box.
+    const auto setting = [&]() -> Setting {
+        for (const auto mode : {QTextOption::WordWrap, QTextOption::WrapAtWordBoundaryOrAnywhere})
+            if (auto found = largest_fit(mode)) return *std::move(found);
+        return {smallest_size,
+                cut_to_fit(face, lines_at(smallest_size, QTextOption::WrapAtWordBoundaryOrAnywhere).second, box)};
     }();
     return settings_.emplace(key, setting).first->second;
 }

@@ -63,6 +63,16 @@ public:
 
 /// Whether a text could be a server's address, however mistyped, and so must not be repeated in a message.
 bool may_hold_password(const std::string& text);
+/// Whether a data source that names no file may be a server's address written without its scheme, as in
+/// user:password@host/db. In a folder that is there, only a name of that shape is taken for one: "backup@2010.db" is a
+/// file's name. A path through a folder that is not there cannot be created, and is judged as a whole.
+bool may_be_an_address(const std::string& data_source);
+
+/// The text of a failure to get a lock, with the database's own.
+inline std::string held_by_another(const std::string& text) {
+    return "Another program holds a lock on the database and has not let go of it. Try again once it has finished. (" +
+           text + ")";
+}
 
 std::unique_ptr<Driver> open_sqlite(const std::string& path, bool create);
 std::unique_ptr<Driver> open_postgres(const std::string& address, const std::string& user, const std::string& password);

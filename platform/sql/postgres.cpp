@@ -38,6 +38,7 @@ Failure failure_of(PGconn* connection, const PGresult* result) {
         return {unavailable,
                 "The connection to the database has been lost. Quit the program, start it again and log in. (" + text +
                     ")"};
+    if (state == "55P03") return {unavailable, held_by_another(text)};
     if (state == "42501")
         return {denied, "A right is missing; the database's administrator can grant it. (" + text + ")"};
     // Broken line, lack of resources, disk error; lock time-out, deadlock, read-only database.

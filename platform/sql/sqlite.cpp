@@ -180,7 +180,7 @@ std::unique_ptr<Driver> open_sqlite(const std::string& path, bool create) {
     const auto file = fs::weakly_canonical(fs::absolute(path, ignored), ignored);
     if (!fs::exists(file, ignored)) {
         // A mistyped address is neither repeated nor made the name of a new file.
-        if (may_hold_password(fs::exists(file.parent_path(), ignored) ? file.filename().string() : path))
+        if (may_be_an_address(path))
             throw Failure(unavailable, "There is no such file, and a server's address must begin with postgresql://.");
         if (!create) throw Failure(unavailable, fmt::format("{}: there is no such file.", path));
     }

@@ -100,8 +100,13 @@ void SqliteConnection::run(const std::string& statements) const {
 
 void SqliteConnection::throw_failure() const {
     require_unchanged();
-    switch (sqlite3_errcode(handle())) {
-        case SQLITE_BUSY:
+    const int code = sqlite3_errcode(handle());
+    if (code == SQLITE_READONLY && !may_write_)
+        throw Failure(denied, fmt::format("A right is missing: this user may not write to the database's file or to "
+                                          "its folder. ({})",
+                                          sqlite3_errmsg(handle())));
+    if (code == SQLITE_BUSY) throw Failure(unavailable, held_by_another(sqlite3_errmsg(handle())));
+    switch (code) {
         case SQLITE_CANTOPEN:
         case SQLITE_FULL:
         case SQLITE_IOERR:

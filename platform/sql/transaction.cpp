@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "platform/sql/rollback_segments.h"
@@ -33,6 +34,14 @@ bool is_server(std::string_view data_source) {
 
 bool may_hold_password(const std::string& text) {
     return std::regex_search(text, std::regex("[:@]|(password|pwd) *=", std::regex::icase));
+}
+
+bool may_be_an_address(const std::string& data_source) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const auto path = fs::absolute(data_source, ignored);
+    if (!fs::is_directory(path.parent_path(), ignored)) return may_hold_password(data_source);
+    return std::regex_search(path.filename().string(), std::regex(":.*@|(password|pwd) *=", std::regex::icase));
 }
 
 bool Cursor::fetch() {

@@ -119,15 +119,17 @@ void write_block_rows(const Tabulation& tabulation, const std::string& tyear, co
     const auto error = tran_orcl().SQLErrText;
     if (rows.empty()) throw Stop{Box{error_in_update, error}};
 
-    // The database does not say which row it refused; writing them one by one finds out.
-    bool found = false;
-    for (std::size_t i = 0; i < rows.size() && tran_orcl().SQLCode != sql::unavailable; ++i) {
-        if (insert(tabulation, tyear, {&rows[i], 1}) || tran_orcl().SQLCode == sql::unavailable) continue;
-        report_refused_row(tabulation, rows[i].first);
-        found = true;
+    // The database does not say which row it refused; writing them one by one finds out. A missing right or a lost
+    // connection is not the fault of a row.
+    bool found = false, of_a_row = tran_orcl().SQLCode == sql::refused;
+    for (std::size_t i = 0; i < rows.size() && of_a_row; ++i) {
+        if (insert(tabulation, tyear, {&rows[i], 1})) continue;
+        if ((of_a_row = tran_orcl().SQLCode == sql::refused)) {
+            report_refused_row(tabulation, rows[i].first);
+            found = true;
+        }
     }
-    if (!found || tran_orcl().SQLCode == sql::unavailable)
-        throw Stop{with_error(tabulation.refused_row(rows.front().first), error)};
+    if (!found || !of_a_row) throw Stop{with_error(tabulation.refused_row(rows.front().first), error)};
 }
 
 void rebuild_year(const Tabulation& tabulation, const std::string& tyear) {
@@ -154,8 +156,10 @@ int all_or_nothing(const std::function<void()>& work) {
         require(tran_orcl().commit(), error_in_update);
         return 1;
     } catch (const Stop& stop) {
+        // A missing right or a lost connection ends the whole compilation, whose final box tells it.
+        const bool ends_the_run = tran_orcl().SQLCode == sql::denied || tran_orcl().SQLCode == sql::unavailable;
         tran_orcl().rollback();  // first, so that no lock is held while the box waits for the user
-        if (stop.box) runtime::message_box(stop.box->title, stop.box->text);
+        if (stop.box && !ends_the_run) runtime::error_box(stop.box->title, stop.box->text);
         return 0;
     }
 }

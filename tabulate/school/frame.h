@@ -115,7 +115,8 @@ struct Tabulation {
     std::vector<Total> totals;
 };
 
-/// Both return 1 when the rows are committed, and 0 when a failure has been shown and the earlier rows are back.
+/// Both return 1 when the rows are committed, and 0 when the earlier rows are back. A failure is shown, unless no
+/// further work could get past it (a missing right, a lost connection): that is for the caller to tell.
 int rebuild(const Tabulation& tabulation, const std::string& tyear);
 int rebuild_all_years(const Tabulation& tabulation);
 

@@ -98,7 +98,14 @@ protected:
         EXPECT_THAT(boxes.back(), HasSubstr("is incomplete"));
         EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2k_Master WHERE ChkBit = 1") + one("SELECT * FROM Tavo2k_Process"),
                   "0");
+        final_box = boxes.back();
         return {boxes.begin() + 1, boxes.end() - 1};
+    }
+    /// The final box of a run that a failure ended, which says why, since it must be the only box after the question.
+    std::string ended(bool complete) {
+        EXPECT_THAT(failed(complete), IsEmpty());
+        EXPECT_THAT(final_box, HasSubstr("The steps after that were not run."));
+        return final_box;
     }
 
     bool school_road() { return compile::school_road(display, year, false); }
@@ -111,6 +118,7 @@ protected:
     }
 
     Record display;
+    std::string final_box;
 };
 ON_BOTH_DATABASES(Failures);
 
@@ -193,7 +201,19 @@ TEST_P(Failures, AUserWhoMayOnlyReadGetsOneBox) {
     run("UPDATE Tavo2k_Master SET ChkBit = NULL");  // no school is changed, so the first write may be any
     tran.set_login(source, "reader", "x");
     ASSERT_TRUE(tran.connect());
-    EXPECT_THAT(failed(school_road()), ElementsAre(HasSubstr("A right is missing")));
+    EXPECT_THAT(ended(school_road()), HasSubstr("nothing was compiled.\nError in updating keys. A right is missing"));
+
+    // Missing in a tabulation, which would otherwise ask about each of its rows in turn.
+    run("CREATE ROLE clerk LOGIN PASSWORD 'x'");
+    run("GRANT ALL ON ALL TABLES IN SCHEMA public TO clerk");
+    run("REVOKE INSERT ON Tavo2kR_SchByEquip FROM clerk");
+    tran.set_login(source, "clerk", "x");
+    ASSERT_TRUE(tran.connect());
+    EXPECT_THAT(
+        ended(school_road()),
+        HasSubstr("only the steps that did not fail were done.\nA right is missing; the database's administrator "
+                  "can grant it. (permission denied for table tavo2kr_schbyequip)\nThese steps failed:\nSchools "
+                  "By Equipments, Facilities\nThe steps after"));
 }
 
 TEST_P(Failures, NothingIsCountedOnStaleCodes) {
@@ -211,7 +231,8 @@ TEST_P(Failures, ALockThatDoesNotClearGivesOneBox) {
     };
     const bool complete = school_road();
     data_entry.rollback();
-    EXPECT_THAT(failed(complete), ElementsAre(HasSubstr("lock")));
+    EXPECT_THAT(ended(complete), HasSubstr("Another program holds a lock on the database and has not let go of it. "
+                                           "Try again once it has finished. ("));
     EXPECT_THAT(display.steps, SizeIs(3));
 }
 
@@ -227,7 +248,9 @@ TEST_P(Failures, ALostServerOrAFullDiskGivesOneBox) {
     };
     const bool complete = school_road();
     full.reset();
-    EXPECT_THAT(failed(complete), SizeIs(1));
+    EXPECT_THAT(ended(complete), HasSubstr(on_server() ? "The connection to the database has been lost. Quit the "
+                                                         "program, start it again and log in."
+                                                       : "disk I/O error"));
     EXPECT_EQ(compile_from_outside().exit_code, 0);
 }
 

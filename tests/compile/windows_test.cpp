@@ -97,6 +97,31 @@ TEST_P(CompileWindow, AYearIsAlwaysSelectedAndTabKeepsToItsRound) {
     });
 }
 
+TEST_P(CompileWindow, EnterClicksTheButtonThatIsMarkedAsTheDefault) {
+    const auto marked = [](const Window& w) {
+        Lines names;
+        for (const auto* each : w.findChildren<QPushButton*>())
+            if (each->window() == &w && each->isDefault()) names.push_back(each->objectName().toStdString());
+        return names;
+    };
+    in_compile([&](Window& w) {
+        EXPECT_THAT(marked(w), ElementsAre("cb_proceed"));
+        in_rollback([&](Window& r) { click(r, "cb_cancel"); });
+        user.take();
+        w.activateWindow();  // as the window manager does when the rollback window has gone
+        settle();
+        EXPECT_EQ(focused(), "cb_selrb");
+        EXPECT_THAT(marked(w), ElementsAre("cb_selrb"));
+        click_item(w, "lb_year", 1);
+        EXPECT_THAT(marked(w), ElementsAre("cb_proceed"));
+        w.button("cb_close").setFocus(Qt::MouseFocusReason);
+        EXPECT_THAT(marked(w), ElementsAre("cb_close"));
+        press("w_compile", Qt::Key_Return);
+        settle();
+        EXPECT_EQ(desktop::find_window("w_compile"), nullptr);
+    });
+}
+
 TEST_P(CompileWindow, BothWindowsStayInSightAndOnlyTheRollbackWindowCanBeResized) {
     const auto try_to_hide = [](Window& w) {
         for (const auto state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
@@ -171,6 +196,35 @@ TEST_P(CompileWindow, TellsAFailedQueryFromADistrictWithoutYears) {
     EXPECT_THAT(user.take(), ElementsAre("T A V O 2 0 0 1 - Report compilation|Academic years not available."));
 }
 
+TEST_P(CompileWindow, AUserWhoMayOnlyReadGetsOneErrorBoxThatSaysWhy) {
+    std::optional<AsReader> reader;
+    if (on_server()) {
+        run("CREATE ROLE reader LOGIN PASSWORD 'x' IN ROLE pg_read_all_data");
+        tran.set_login(source, "reader", "x");
+    } else {
+        reader.emplace(source, false);
+    }
+    ASSERT_TRUE(tran.connect());
+    const auto missing_right = on_server() ? "A right is missing; the database's administrator can grant it."
+                                           : "A right is missing: this user may not write to the database's file";
+    in_compile([&](Window& w) {
+        for (const auto* level : {"rb_sch", "rb_village"}) {
+            RealBoxes boxes;
+            click(w, level);
+            click(w, "cb_proceed");
+            const auto shown = boxes.take();
+            ASSERT_THAT(shown, SizeIs(2)) << level;
+            EXPECT_THAT(shown[0], StartsWith("question|"));
+            EXPECT_THAT(shown[1],
+                        MatchesRegex("error\\|.*(Compilation for year '2010-11'|Compilation) is incomplete, and "
+                                     "nothing was compiled\\.\n.*A right is missing.*\nThese steps failed:\n"
+                                     "[^\n]+\nThe steps after that were not run\\."));
+            EXPECT_THAT(shown[1], HasSubstr(missing_right));
+            EXPECT_EQ(text_of(w, "st_1"), "The compilation is incomplete.");
+        }
+    });
+}
+
 TEST_P(CompileWindow, ARollbackSegmentIsAlteredHandedBackAndUsed) {
     const std::string altering = "Reports Alter rollback segment|";
     in_compile([&](Window& compile) {
@@ -192,10 +246,13 @@ TEST_P(CompileWindow, ARollbackSegmentIsAlteredHandedBackAndUsed) {
             EXPECT_TRUE(text_of(w, "sle_maxextent") == "505" && w.button("rb_of").isChecked());
             click(w, "rb_on");
             QTest::keyClicks(&w.edit("em_nminextents"), "6x000");
-            click(w, "cb_ok");
-            EXPECT_THAT(
-                user.take(),
-                ElementsAre(StartsWith(altering + "Error in altering rollback segment(Minextents) 'RB_LARGE' : ")));
+            {
+                RealBoxes boxes;
+                click(w, "cb_ok");
+                EXPECT_THAT(boxes.take(),
+                            ElementsAre(StartsWith("error|" + altering +
+                                                   "Error in altering rollback segment(Minextents) 'RB_LARGE' : ")));
+            }
 
             w.edit("em_nminextents").setText("4");
             QTest::keyClicks(&w.edit("em_nmaxextents"), "1");

@@ -33,6 +33,9 @@ TEST_P(Admin, ExitsWith1OnFailureAnd2OnWrongUsage) {
         {{"views", source, address}, 2, "(address)"},
         {{"compile", source, "school", address}, 1, "like 2010-11"},
         {{"init", file("u:secret@host")}, 1, "postgresql://"},
+        {{"init", file("host=a password=secret")}, 1, "postgresql://"},
+        {{"init", file("backup@2010-11.db")}, 0, ""},
+        {{"init", file("district:2010.db")}, 0, ""},
         {{"report", source, "dw_hindi", "--out", file("out.doc")}, 1, ".xlsx"},
     };
     for (const auto& [arguments, exit_code, message] : cases) {
@@ -41,6 +44,7 @@ TEST_P(Admin, ExitsWith1OnFailureAnd2OnWrongUsage) {
         EXPECT_THAT(outcome.err, testing::AllOf(HasSubstr(message), Not(HasSubstr("secret"))));
     }
     EXPECT_FALSE(exists(file("new.db")) || exists(file("out.csv")) || exists(file("u:secret@host")));
+    EXPECT_TRUE(exists(file("backup@2010-11.db")) && exists(file("district:2010.db")));
     EXPECT_TRUE(all_of("Tavo2k_Master") == before);
 }
 

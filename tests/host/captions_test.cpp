@@ -95,6 +95,7 @@ protected:
 ON_BOTH_DATABASES(ResultCaptions);
 
 TEST_P(ResultCaptions, EveryReportShowsItsOwnFiguresUnderTheirCaptions) {
+    run("INSERT INTO Tavo2k_Process VALUES (1, '2010-11', NULL, 0)");  // the year of the result rows is compiled
     const Lines block{year, "01"}, every_year{"01"};
     const std::tuple<const char*, Lines, Lines, const char*, const char*> cases[] = {
         {"dw_schbymgt", block, {"Local body"}, "Upper primary only", "103,004"},

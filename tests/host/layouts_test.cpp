@@ -188,7 +188,8 @@ TEST_P(ResultReports, ExportsGiveTheCaptionBesideEachCodeAndNameColumnsByWhatThe
         {"dw_schbyequip",
          {year, "01"},
          {StartsWith("ac_year,mgt,management,seqid,facility,cat1,"),
-          "2010-11,3,Local body,11,Girls' toilet,0,0,0,0,0,0,0"}},
+          "2010-11,3,Local body,11,Girls' toilet,0,0,0,0,0,0,0",
+          StartsWith("2010-11,3,Local body,8,\"Boundary wall, or no response\",")}},
         {"dw_schbymgt",
          {year, "01"},
          {StartsWith("ac_year,seqid,management,cat1,"), StartsWith("2010-11,3,Local body,")}},
@@ -233,6 +234,21 @@ TEST_P(ResultReports, ExportsGiveTheCaptionBesideEachCodeAndNameColumnsByWhatThe
                                    "Local body|None|0|0|0|0|0|0|0"));
 }
 
+TEST_P(ResultReports, EveryColumnOfAListStandsOnItsPage) {
+    add("Master", "SchCode", {"'0100101'"});
+    for (const auto* name :
+         {"dw_status_single_year", "dw_status_time_series", "dw_status_villages", "dw_status_runs"}) {
+        const auto list = retrieve(name, {});
+        const auto marks = list->page(0);
+        ASSERT_FALSE(marks.empty()) << name;
+        for (const auto& mark : marks)
+            EXPECT_LE(mark.shape.at.x + mark.shape.at.width, list->paper().body_width()) << name << ": " << mark.text;
+    }
+    EXPECT_THAT(text_lines(retrieve("dw_status_single_year", {})->page(0)),
+                Contains("Academic year|Schools by management|Facilities|Selected indicators|Teacher profile|"
+                         "Professional qualification|Teachers by age group"));
+}
+
 TEST_P(ResultReports, TheStatusOfATimeSeriesSaysWhichYearHasNotBeenCompiled) {
     add_blocks();
     // The school is of category 1, and in the later year of category 2.
@@ -242,7 +258,13 @@ TEST_P(ResultReports, TheStatusOfATimeSeriesSaysWhichYearHasNotBeenCompiled) {
 
     // The category entered with the enrolment stands until the year is compiled.
     EXPECT_THAT(text_lines(retrieve("dw_enrbycat", {""})->page(0)),
-                IsSupersetOf(Matchers{"2011-12|7|0|0|0|0|0|7", HasSubstr("only once their year has been compiled")}));
+                IsSupersetOf(Matchers{"2011-12, not compiled|7|0|0|0|0|0|7", "2010-11|0|0|0|0|0|0|0",
+                                      HasSubstr("only once their year has been compiled")}));
+    report::save(*retrieve("dw_enrbycat", {""}), file("e.csv"), report::FileType::csv);
+    EXPECT_THAT(
+        runtime::split(contents_of(file("e.csv")), '\n'),
+        IsSupersetOf(Matchers{HasSubstr("blkname,ac_year,year_compiled,cat1"),
+                              HasSubstr(",2011-12,\"2011-12, not compiled\",7,"), HasSubstr(",2010-11,2010-11,")}));
     EXPECT_THAT(
         text_lines(retrieve("dw_status_time_series", {})->page(0)),
         IsSupersetOf(Matchers{"2011-12|Available|Year not compiled|Available", "2010-11|Available|Available|Available",

@@ -54,6 +54,12 @@ TEST_P(ReportWindows, AYearNotYetCompiledSaysSoAndThenEveryReportOpens) {
     show("Schools by management");
     EXPECT_THAT(user.take(), ElementsAre(HasSubstr("The year 2010-11 has not been compiled")));
     EXPECT_FALSE(desktop::find_window("w_report"));
+    // The villages are compiled for every year at once, and by a choice of their own
+    ASSERT_EQ(admin({"compile", source, "school", year}).exit_code, 0);
+    desktop::open("w_village_repopt");
+    click(window("w_village_repopt"), "cb_show");
+    EXPECT_THAT(user.take(), ElementsAre(EndsWith("The village data have not been compiled yet. Close this window, "
+                                                  "choose Compile Data and then Village data.")));
 
     compile();
     for (const auto* name : {chooser, "w_village_repopt"}) {
@@ -208,6 +214,19 @@ TEST_P(ReportWindows, PageKeysTurnTheReportOrTheSqlWhileThatIsOpen) {
     EXPECT_EQ(dw_1("w_report").current_page(), 9);
     with_file(file("query"), [] { press("w_frame", Qt::CTRL | Qt::Key_A); });
     EXPECT_THAT(contents_of(file("query.sql")), HasSubstr("FROM Tavo2kR_TchByAgeGrp"));
+}
+
+TEST_P(ReportWindows, LastPageShowsTheLastRowsOfAPageTallerThanTheWindow) {
+    compile();
+    for (const auto* title : {"Schools by type of building", "Teachers by age group and caste"}) {
+        show(title);
+        auto* bar = dw_1("w_report").verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << title;
+        press("w_frame", QString("Ctrl+L"));
+        EXPECT_EQ(bar->value(), bar->maximum()) << title;
+        press("w_frame", QString("Ctrl+F"));
+        EXPECT_EQ(bar->value(), 0) << title;
+    }
 }
 
 TEST_P(ReportWindows, SortedAndFilteredRowsAreExportedSavedAndReloaded) {

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <QDir>
 
 #include "platform/report/files.h"
@@ -8,24 +6,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-/// While it lives, this process may read the file but not write it.
-class AsReader {
-public:
-    AsReader(const fs::path& file, bool may_write_folder) : file_(file) {
-        fs::permissions(file, fs::perms(0444));
-        fs::permissions(file.parent_path(), fs::perms(may_write_folder ? 0777 : 0555));
-        if (getuid() == 0) std::ignore = seteuid(65534);  // root may write anything
-    }
-    ~AsReader() {
-        std::ignore = seteuid(getuid());
-        fs::permissions(file_, fs::perms(0644));
-        fs::permissions(file_.parent_path(), fs::perms(0755));
-    }
-
-private:
-    fs::path file_;
-};
 
 class DatabaseFile : public DatabaseTest {
 protected:

@@ -80,6 +80,7 @@ TEST(Painting, ALongTextIsBrokenOrCutButNeverSetBelowSixPointsAndAFigureIsNeverC
         int size;
         qsizetype lines;
         bool cut;
+        bool wraps = false;
     } cases[] = {
         {"Total", {0, 0, 560, 57}, false, eight, 1, false},
         // 193 points across two lines at 8 points, where one line would need some 320
@@ -90,10 +91,17 @@ TEST(Painting, ALongTextIsBrokenOrCutButNeverSetBelowSixPointsAndAFigureIsNeverC
         {"Teachers trained in the new mathematics course", {0, 0, 568, 76}, false, six + 1, 2, false},
         {"1,234,567,890", {0, 0, 150, 57}, false, six, 1, false},
         {"1,234,567,890", {0, 0, 150, 152}, false, six, 1, false},
+        // "category," is 4.4 em wide in bold, so 31 points at 7 and 32 at 7.25, in a box of 31.2 by 28.5 points: rather
+        // than break the word, three lines at 7 points, not two of "categor" and "y, men" at 8
+        {"No category, men", {0, 0, 190, 152}, true, six + 4, 3, false, true},
+        // A figure in a text that may wrap keeps its size where it fits, and shrinks on its one line where not
+        {"1,234", {0, 0, 560, 57}, false, eight, 1, false, true},
+        {"2009-10", {0, 0, 560, 152}, true, eight, 1, false, true},
+        {"1,234,567,890", {0, 0, 150, 152}, false, six, 1, false, true},
     };
     Painter painter;
-    for (const auto& [text, at, bold, size, lines, cut] : cases) {
-        const auto setting = painter.set({{.at = at, .style = {.bold = bold}}, text});
+    for (const auto& [text, at, bold, size, lines, cut, wraps] : cases) {
+        const auto setting = painter.set({{.at = at, .style = {.bold = bold, .wraps = wraps}}, text});
         EXPECT_EQ(setting.size, size) << text;
         EXPECT_EQ(setting.lines.size(), lines) << text;
         EXPECT_EQ(setting.lines.join(' ').endsWith(u'…'), cut) << text;
@@ -179,36 +187,83 @@ TEST_P(Reports, ASavedFileShowsTheSamePagesOrIsRefused) {
     EXPECT_THROW(decode(sealed(bytes.substr(0, 10) + "\xFE\xFF\xFF\xFF\x0F")), runtime::Error);  // two billion shapes
 }
 
-TEST(SavedFiles, ACraftedPageIsPaintedInABoundedTime) {
+/// A paint device that keeps each run of text drawn on it, with its font's size in dots.
+class DrawnTexts final : public QPaintDevice {
+public:
+    DrawnTexts() : engine_(*this) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+    std::vector<std::pair<QString, int>> drawn;
+
+private:
+    struct Engine final : QPaintEngine {
+        explicit Engine(DrawnTexts& device) : device(device) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override {
+            device.drawn.emplace_back(item.text(), item.font().pixelSize());
+        }
+        Type type() const override { return User; }
+        DrawnTexts& device;
+    };
+
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+            case PdmHeight: return 2000;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY: return 96;
+            case PdmDepth: return 32;
+            case PdmDevicePixelRatioScaled: return devicePixelRatioFScale();
+            default: return 1;
+        }
+    }
+
+    mutable Engine engine_;
+};
+
+TEST(SavedFiles, ACraftedPageCostsABoundedAmountOfWork) {
     struct OnePage final : Document {
         Page marks;
         Paper paper() const override { return {}; }
         int page_count() const override { return 1; }
         Page page(int) const override { return marks; }
     };
-    std::string lines, words;
-    while (lines.size() < 100'000) lines += "ab\r";
-    while (words.size() < 100'000) words += "wide word ";
-    // Each page holds a megabyte of text, the most that a file may put on one, from a text of 100 or of 4 KB.
-    const std::tuple<std::string, Style, int> cases[] = {
-        {lines, {.points = 72}, 10},
-        {words, {.points = 72, .wraps = true}, 10},
-        {lines.substr(0, 4'000), {.points = 72}, 250},
-    };
-    for (const auto& [text, style, times] : cases) {
+    const auto painted = [](const Page& marks) {
         OnePage crafted;
-        // Each in a box of its own, and then each once more in the same boxes.
-        for (int i = 0; i < times; ++i)
-            crafted.marks.push_back({{false, {0, 0, 100 + i % (times / 2), 100}, style}, text});
-        const auto bytes = encode(crafted);
-        const auto page = decode(bytes)->page(0);
-        QImage image(2000, 2000, QImage::Format_RGB32);
-        QPainter painter(&image);
-        QElapsedTimer clock;
-        clock.start();
-        Painter().paint(painter, page);
-        EXPECT_LT(clock.elapsed(), 4'000) << bytes.size() << " bytes, " << times << " times";
-    }
+        crafted.marks = marks;
+        DrawnTexts device;
+        QPainter painter(&device);
+        Painter().paint(painter, decode(encode(crafted))->page(0));
+        return device.drawn;
+    };
+
+    // 100 KB of words, in a box with room for 4 KB of them, is shown up to its 4,000th character, and the cut shows.
+    std::string words;
+    while (words.size() < 100'000) words += "abc ";
+    const auto cut = painted({{{false, {0, 0, 20'000, 20'000}, {.points = 72, .wraps = true}}, words}});
+    QStringList shown;
+    for (const auto& [text, size] : cut) shown.push_back(text);
+    EXPECT_EQ(shown.join(' '), QString("abc ").repeated(1'000) + QChar(0x2026));
+
+    // One text in many boxes of their own sizes: once the page has set far more than a real one, the rest are set in
+    // the smallest size, 6 points or 24 dots. A box that recurs keeps the size found for it.
+    words = words.substr(0, 4'000);
+    Page marks;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 20; ++i)
+            marks.push_back({{false, {0, 0, 6'000 + 10 * i, 8'000}, {.points = 72, .wraps = true}}, words});
+    std::vector<int> sizes;  // of the lines drawn, each size once for as long as it lasts
+    for (const auto& [text, size] : painted(marks))
+        if (sizes.empty() || sizes.back() != size) sizes.push_back(size);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_GT(sizes.front(), 24);
+    EXPECT_EQ(sizes.back(), 24);
+    EXPECT_EQ(std::ranges::count(sizes, 24), 2);  // the first boxes come back in their own sizes
 }
 
 class Retrieval : public DatabaseTest {};

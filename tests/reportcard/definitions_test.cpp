@@ -15,7 +15,7 @@ TEST_P(Definitions, TheDistrictCardSetsTwoYearsSideBySide) {
          "'0200102', 1, 1, 500, 0, 0, 0, 0"});
 
     const auto card = retrieve("dw_drc2010", {"2009-10", year});
-    ASSERT_EQ(card->columns().size(), 57);
+    ASSERT_EQ(card->columns().size(), 61);
     EXPECT_THAT((Lines{card->columns()[3], card->columns()[4], card->columns()[28], card->columns()[54]}),
                 ElementsAre("totsch_cyr", "cschclosed_cyr", "ctotblk_pyr", "cenrg_6tgo8_pyr"));
     EXPECT_EQ(card->columns()[56], "uncounted_pyr");
@@ -24,7 +24,10 @@ TEST_P(Definitions, TheDistrictCardSetsTwoYearsSideBySide) {
         lines, IsSupersetOf({"District :|Meghpur|Academic Year :|2009-10", "2009-10|0|0|0|0", "2010-11|2|1|2|2|8",
                              "2010-11|1|0|0|0|0|0|0|1|0", "2010-11|1|0|0|0|0|0|0|0|0", "2009-10", "2010-11|111|22|33|4",
                              "2010-11: 1 functioning school has no enrolment in the 2009 format, and so is not "
-                             "counted above."}));
+                             "counted above.",
+                             "2010-11: 1 counted school has a management that the state has defined, or none, and so "
+                             "stands in no column of management."}));
+    EXPECT_THAT(lines, Not(Contains(HasSubstr("a category that")))) << "category 8 has a column";
     EXPECT_THAT(lines, Not(Contains(StartsWith("2009-10:")))) << "a year without schools leaves none out";
     EXPECT_THAT(lines, Not(Contains(StartsWith("Neither"))));
 

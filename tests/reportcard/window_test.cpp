@@ -138,6 +138,20 @@ TEST_P(CardWindow, OnlyASchoolThatIsSeenToBeChosenIsMovedOrRemoved) {
     });
 }
 
+TEST_P(CardWindow, ArrowKeysLeaveTheKeyboardOnAButtonOrACheckBox) {
+    in_mode("m_print", [&](Window& w) {
+        pick(w, "ddlb_blk", "01");
+        click_item(w, "lb_schlist", 1);
+        for (const auto* control : {"cb_prior", "cb_moveall", "cbx_sorta", "cbx_print"}) {
+            w.control<QWidget>(control).setFocus(Qt::ShortcutFocusReason);
+            press("w_printall_report", QString("Down, Down, Up, Right, Left"));
+            EXPECT_EQ(focused(), control);
+        }
+        EXPECT_EQ(text_of(w, "ddlb_year") + " " + w.list("lb_schlist").selected_text().substr(0, 7), "2010-11 0100102");
+        EXPECT_EQ(w.list("lb_schlistready").count(), 0);
+    });
+}
+
 TEST_P(CardWindow, KeysGoOnFromTheSchoolRemovedByAClick) {
     in_mode("m_print", [&](Window& w) {
         // Once 0100102 is removed, the key's school and what Remove then takes
@@ -198,6 +212,27 @@ TEST_P(CardWindow, TheCoveredControlsTakeNoKeysWhileTheCardsFillTheWindow) {
         press("w_printall_report", QString("End"));
         remove_by_key();
         EXPECT_EQ(codes(w, "lb_schlistready"), "0100101 0100102");
+    });
+}
+
+TEST_P(CardWindow, TheCardsControlMenuOffersOnlyTheOtherSize) {
+    in_mode("m_print", [&](Window&) {
+        auto* menu = cards().findChild<QMenu*>();
+        const auto offered = [&] {
+            QTest::mouseClick(cards().findChild<QToolButton*>("control_menu"), Qt::LeftButton);
+            settle();
+            Lines items;
+            for (const auto* item : menu->actions())
+                if (item->isEnabled()) items.push_back(item->text().toStdString());
+            menu->close();
+            return items;
+        };
+        EXPECT_THAT(offered(), ElementsAre("Ma&ximize"));
+        menu->actions()[1]->trigger();
+        EXPECT_EQ(cards().geometry(), window("w_printall_report").rect());
+        EXPECT_THAT(offered(), ElementsAre("&Restore"));
+        menu->actions()[0]->trigger();
+        EXPECT_THAT(offered(), ElementsAre("Ma&ximize"));
     });
 }
 
@@ -300,6 +335,12 @@ TEST_P(CardWindow, SavesInsideTheFolderAndReportsAFailure) {
                                 testing::ContainsRegex("[Rr]epeaters.*Nothing was printed or saved")));
         EXPECT_TRUE(contents_of(saved) == before && text_of(w, "st_mess").empty() && !user.busy);
         EXPECT_EQ(w.list("lb_scherrprn").count(), 2);
+
+        RealBoxes boxes;
+        click(w, "cb_printselected");
+        EXPECT_THAT(boxes.take(),
+                    ElementsAre(StartsWith("question|"),
+                                testing::AllOf(StartsWith("error|"), EndsWith("\nNothing was printed or saved."))));
     });
 }
 

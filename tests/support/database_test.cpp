@@ -1,6 +1,7 @@
 #include "tests/support/database_test.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <regex>
@@ -66,6 +67,20 @@ runtime::Answer ScriptedUser::show(const runtime::Box& box) {
     const auto answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+AsReader::AsReader(const std::filesystem::path& file, bool may_write_folder) : file_(file) {
+    namespace fs = std::filesystem;
+    fs::permissions(file, fs::perms(0444));
+    fs::permissions(file.parent_path(), fs::perms(may_write_folder ? 0777 : 0555));
+    if (getuid() == 0) std::ignore = seteuid(65534);  // root may write anything
+}
+
+AsReader::~AsReader() {
+    namespace fs = std::filesystem;
+    std::ignore = seteuid(getuid());
+    fs::permissions(file_, fs::perms(0644));
+    fs::permissions(file_.parent_path(), fs::perms(0755));
 }
 
 FullDisk::FullDisk(long bytes) {

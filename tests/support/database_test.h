@@ -47,6 +47,18 @@ public:
     ~FullDisk();
 };
 
+/// While it lives, this process may read the file but not write it.
+class AsReader {
+public:
+    AsReader(const std::filesystem::path& file, bool may_write_folder);
+    ~AsReader();
+    AsReader(const AsReader&) = delete;
+    AsReader& operator=(const AsReader&) = delete;
+
+private:
+    std::filesystem::path file_;
+};
+
 enum class Engine { sqlite, postgres };
 enum class Contents { schema, sample };
 

@@ -81,6 +81,19 @@ void DesktopTest::press(const char* window_name, const QKeySequence& keys) {
     settle();
 }
 
+RealBoxes::RealBoxes() {
+    timer_.callOnTimeout([this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        const auto icon = box->icon() == QMessageBox::Critical   ? "error"
+                          : box->icon() == QMessageBox::Question ? "question"
+                                                                 : "information";
+        boxes_.push_back(fmt::format("{}|{}|{}", icon, box->windowTitle().toStdString(), box->text().toStdString()));
+        box->defaultButton() ? box->defaultButton()->click() : box->accept();
+    });
+    timer_.start(1);
+}
+
 void settle() {
     for (int round = 0; round < 3; ++round) {
         QApplication::processEvents();

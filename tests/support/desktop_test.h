@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QtWidgets>
 
+#include "platform/desktop/desktop.h"
 #include "platform/desktop/menu.h"
 #include "platform/desktop/report_control.h"
 #include "platform/runtime/paths.h"
@@ -36,6 +37,19 @@ protected:
     static void press(const char* window_name, const QKeySequence& keys);
 
     std::unique_ptr<desktop::Application> application;
+};
+
+/// While it lives, boxes are real message boxes, each answered with its preselected button and taken down as
+/// "icon|title|text", where the icon is "error", "question" or "information".
+class RealBoxes {
+public:
+    RealBoxes();
+    Lines take() { return std::exchange(boxes_, {}); }
+
+private:
+    desktop::DesktopUser user_;
+    QTimer timer_;
+    Lines boxes_;
 };
 
 /// Lets posted events run and closed windows go.

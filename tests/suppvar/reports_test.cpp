@@ -23,8 +23,8 @@ TEST_P(Distribution, CountsFunctioningSchoolsByAnswerAndBlock) {
          "'7700101', 0, 1, 1, 1, 'Yes', '2'"});
 
     EXPECT_THAT(body("dw_rpt_schwith_bldvar1_d_2k6", {year, "", ""}),
-                ElementsAre("Shed|Value :", "East|0|0|0|0|0|1|0|2", "Total|0|0|0|0|0|1|0|2", "Shed|Value :|Yes",
-                            "East|0|0|0|0|0|0|1|1", "West|1|0|0|0|0|0|1|2", "Total|1|0|0|0|0|0|2|3",
+                ElementsAre("Shed|Value :|Not given", "East|0|0|0|0|0|1|0|2", "Total|0|0|0|0|0|1|0|2",
+                            "Shed|Value :|Yes", "East|0|0|0|0|0|0|1|1", "West|1|0|0|0|0|0|1|2", "Total|1|0|0|0|0|0|2|3",
                             "Total of All|1|0|0|0|0|1|2|5"));
     EXPECT_THAT(body("dw_rpt_schwith_bldvar3_d_2k6", {year, "1", "1"}),
                 ElementsAre("Kits|2", "East|0|0|0|0|0|0|0|1", "West|1|0|0|0|0|0|0|1", "Total|1|0|0|0|0|0|0|2",
