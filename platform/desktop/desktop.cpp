@@ -39,6 +39,19 @@ QWidget* window_in_front() {
     return modal ? modal : QApplication::activeWindow();
 }
 
+/// The name box offers the names that match in a list of its own, which holds the keyboard while it shows. Closing it
+/// together with the dialog lets the next key reach the window that comes to the front, not the list.
+class FileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void done(int result) override {
+        for (auto* completer : findChildren<QCompleter*>())
+            if (completer->popup()->isVisible()) completer->popup()->hide();
+        QFileDialog::done(result);
+    }
+};
+
 std::optional<fs::path> chosen_in(QFileDialog& dialog) {
     const ArrowPointer arrow;
     if (!dialog.exec()) return {};
@@ -105,7 +118,7 @@ ArrowPointer::~ArrowPointer() {
 }
 
 std::optional<fs::path> ask_file_to_save(const QString& title, const QStringList& types, const fs::path& proposal) {
-    QFileDialog dialog(window_in_front(), title);
+    FileDialog dialog(window_in_front(), title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(types);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, once the name is complete
@@ -125,7 +138,7 @@ std::optional<fs::path> ask_file_to_save(const QString& title, const QStringList
 }
 
 std::optional<fs::path> ask_file_to_open(const QString& title, const QStringList& types, const fs::path& folder) {
-    QFileDialog dialog(window_in_front(), title, QFile::decodeName(folder.c_str()));
+    FileDialog dialog(window_in_front(), title, QFile::decodeName(folder.c_str()));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(types);
     return chosen_in(dialog);

@@ -25,6 +25,17 @@ public:
         if (!sheet.traits().resizable) setWindowFlag(Qt::WindowMaximizeButtonHint, false);
         connect(&sheet, &QObject::destroyed, this, &QWidget::close, Qt::QueuedConnection);
     }
+
+protected:
+    /// A closed sheet is only deleted later. Its holder closes at once, so that the frame's menu follows the sheet now
+    /// in front before the next key comes: a shortcut typed meanwhile would find the closed sheet's menu gone.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool handled = QMdiSubWindow::eventFilter(watched, event);
+        if (watched != widget() || event->type() != QEvent::Hide || !widget()->isHidden()) return handled;
+        if (auto* area = mdiArea(); area && area->currentSubWindow() == this) area->activatePreviousSubWindow();
+        close();
+        return handled;
+    }
 };
 
 }  // namespace

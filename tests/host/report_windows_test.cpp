@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "tests/support/desktop_test.h"
 
 namespace {
@@ -191,6 +193,22 @@ TEST_P(ReportWindows, TheViewerPaintsPagesAndHasAReportWindowsKeys) {
     press("w_frame", Qt::ALT | Qt::Key_X);
     EXPECT_FALSE(desktop::find_window("w_psr_viewer"));
     EXPECT_THAT(user.take(), ElementsAre(HasSubstr("No printer")));
+}
+
+TEST_P(ReportWindows, TheListOfMatchingNamesClosesWithTheFileDialog) {
+    for (const auto* name : {"a1.psr", "a2.psr"}) std::ofstream(file(name)) << "x";
+    QPointer<QWidget> names;
+    in_dialog([&] { desktop::ask_file_to_open("Open Report", {"All files (*)"}, file("")); },
+              [&](QDialog& dialog) {
+                  auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+                  QTest::keyClick(edit, Qt::Key_A);
+                  QTRY_VERIFY(edit->completer()->popup()->isVisible());
+                  names = edit->completer()->popup();
+                  QTest::keyClicks(edit, "1.psr");
+                  dialog.accept();
+                  // Still open, it would hold the keyboard and take the next key meant for the window behind.
+                  EXPECT_FALSE(names->isVisible());
+              });
 }
 
 TEST_P(ReportWindows, PageKeysTurnTheReportOrTheSqlWhileThatIsOpen) {

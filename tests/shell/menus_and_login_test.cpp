@@ -104,6 +104,18 @@ TEST_P(Menus, ShortcutsOpenTheirWindowsAndHiddenOnesDoNothing) {
     EXPECT_TRUE(desktop::find_window("w_help"));
 }
 
+TEST_P(Menus, KeysTypedAheadReachTheMenuOfTheWindowThenInFront) {
+    press("w_frame", Qt::CTRL | Qt::Key_R);
+    desktop::open("w_report", 999);
+    settle();
+    // No event runs between the keys, as when they come faster than the closed sheets go.
+    for (const QKeySequence keys : {Qt::ALT | Qt::Key_X, Qt::ALT | Qt::Key_X, Qt::CTRL | Qt::Key_V})
+        QTest::keySequence(&window("w_frame"), keys);
+    settle();
+    EXPECT_FALSE(desktop::find_window("w_report") || desktop::find_window("w_report_opt_preview"));
+    EXPECT_TRUE(desktop::find_window("w_village_repopt"));
+}
+
 TEST_P(Menus, NoToolbarButtonIsBlank) {
     for (const auto& [name, expected] : {std::pair{"m_stdist", 16}, {"m_result", 21}, {"m_sql", 5}}) {
         Lines events;
