@@ -48,7 +48,7 @@ std::string figures_of_year(const char* year, const std::string& suffix) {
 }
 
 /// The functioning schools of each year that have no enrolment in the 2009 format, and so stand in none of its
-/// figures. These two columns follow the figures of both years.
+/// figures. These two columns follow the figures of both years, for the notes only.
 std::string uncounted_schools() {
     std::string columns;
     for (const auto& [year, suffix] : {std::pair{"$1", "_cyr"}, {"$2", "_pyr"}})
@@ -58,7 +58,7 @@ std::string uncounted_schools() {
 }
 
 /// The counted schools of each year whose category or management has no column: a code that the state has defined.
-/// These four columns follow the two above.
+/// These four columns follow the two above, for the notes only.
 std::string unlisted_schools() {
     std::string columns;
     for (const auto* code : {"schcat", "schmgt"})
@@ -160,6 +160,8 @@ Definition dw_drc2010() {
                  "\nFROM Tavo2k_District, Tavo2k_Master m, Tavo2k_V_Enrolment09_Total e"
                  "\nWHERE e.SchCode = m.SchCode AND e.Ac_Year = m.Ac_Year AND COALESCE(m.SchStatus, 1) = 0"
                  "\nGROUP BY DistName",
+        // The notes' figures follow the card's own 55 columns, which alone are the report's.
+        .columns_of_its_own = 55,
         .header = {240,
                    {
                        text("DISTRICT REPORT CARD", {left, 0, right - left, 110}, {14, true, Align::centre}),

@@ -114,6 +114,9 @@ struct Definition {
     /// Further queries, whose columns join the row that has the same first column, or stay null. A database can pick
     /// a few rows out of a summing view this way, where a join would have it sum the whole table first.
     std::vector<std::string> side_queries;
+    /// Where the query's last columns are only for the page's notes: the report's columns are this many of the first,
+    /// and only those are exported. 0 keeps them all.
+    std::size_t columns_of_its_own = 0;
     std::vector<SortKey> sort;
     /// A new group begins wherever this column differs from the row before.
     std::string group_by;

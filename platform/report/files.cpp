@@ -44,7 +44,7 @@ std::string csv_field(const Value& value) {
 void for_each_line(const Report& report, const std::function<void(const sql::Row&)>& take) {
     take({report.columns().begin(), report.columns().end()});
     for (int number = 0; number < report.row_count(); ++number) {
-        auto row = report.row(number);
+        sql::Row row(report.row(number).begin(), report.row(number).begin() + std::ssize(report.columns()));
         for (auto& value : row)
             if (value.is_text()) value = display_text(value.text()).toStdString();
         take(row);

@@ -114,6 +114,9 @@ void Report::set_rows(Table table) {
     table_ = std::move(table);
     column_index_.clear();
     for (std::size_t index = 0; const auto& name : table_.columns) column_index_.emplace(name, index++);
+    const auto own = definition_.columns_of_its_own;
+    columns_.assign(table_.columns.begin(),
+                    own > 0 && own < table_.columns.size() ? table_.columns.begin() + own : table_.columns.end());
     choose_rows();
 }
 

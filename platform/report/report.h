@@ -33,7 +33,7 @@ public:
     /// For rows that come from no query.
     void set_rows(Table table);
 
-    const Names& columns() const { return table_.columns; }
+    const Names& columns() const { return columns_; }
     /// These two see the rows that pass the filter, in sorted order.
     int row_count() const { return static_cast<int>(shown_rows_.size()); }
     const sql::Row& row(int number) const { return table_.rows[shown_rows_.at(number)]; }
@@ -65,6 +65,7 @@ private:
     Arguments arguments_;
     std::tm retrieved_at_{};
     Table table_;
+    Names columns_;
     std::unordered_map<std::string, std::size_t> column_index_;
     std::optional<Filter> filter_;
     std::vector<std::size_t> shown_rows_;

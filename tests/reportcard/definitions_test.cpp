@@ -1,3 +1,6 @@
+#include <fstream>
+
+#include "platform/report/files.h"
 #include "tests/support/database_test.h"
 
 namespace {
@@ -15,10 +18,17 @@ TEST_P(Definitions, TheDistrictCardSetsTwoYearsSideBySide) {
          "'0200102', 1, 1, 500, 0, 0, 0, 0"});
 
     const auto card = retrieve("dw_drc2010", {"2009-10", year});
-    ASSERT_EQ(card->columns().size(), 61);
+    ASSERT_EQ(card->columns().size(), 55);
     EXPECT_THAT((Lines{card->columns()[3], card->columns()[4], card->columns()[28], card->columns()[54]}),
                 ElementsAre("totsch_cyr", "cschclosed_cyr", "ctotblk_pyr", "cenrg_6tgo8_pyr"));
-    EXPECT_EQ(card->columns()[56], "uncounted_pyr");
+    // The figures of the notes stand on the page only, not among the card's columns in a file.
+    report::save(*card, file("card.csv"), report::FileType::csv);
+    std::ifstream csv(file("card.csv"));
+    std::string heading, first;
+    std::getline(csv, heading);
+    std::getline(csv, first);
+    EXPECT_EQ(std::ranges::count(heading, ','), 54);
+    EXPECT_EQ(std::ranges::count(first, ','), 54);
     const auto lines = text_lines(card->page(0));
     EXPECT_THAT(
         lines, IsSupersetOf({"District :|Meghpur|Academic Year :|2009-10", "2009-10|0|0|0|0", "2010-11|2|1|2|2|8",
