@@ -143,18 +143,12 @@ void Window::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
-/// Some window managers give minimise and maximise boxes to every window. A window that should have no minimise box
-/// comes back at once: the rest of the program waits for a response window, and nothing would show the user where it
-/// has gone. A response window also keeps the size that it was given.
+/// Some window managers give a maximise box to every window. A response window keeps the size that it was given; one
+/// that is minimised comes back by itself, as every modal window does.
 void Window::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || !isWindow()) return;
-    if (isMinimized() && !windowFlags().testFlag(Qt::WindowMinimizeButtonHint))
-        QTimer::singleShot(0, this, [this] {
-            showNormal();
-            activateWindow();
-        });
-    else if (isMaximized() && traits_.type == WindowType::response && !traits_.maximised)
+    if (event->type() == QEvent::WindowStateChange && isWindow() && isMaximized() &&
+        traits_.type == WindowType::response && !traits_.maximised)
         QTimer::singleShot(0, this, &QWidget::showNormal);
 }
 
