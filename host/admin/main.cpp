@@ -37,6 +37,7 @@ public:
         add("views", "Create or replace the reporting views", admin::create_views);
         add_call();
         add_compile();
+        add_load();
         add_report();
     }
 
@@ -99,6 +100,12 @@ private:
         command.callback([this] {
             if (recompile_ && name_ != "school") throw CLI::ValidationError("--recompile", "is for school data only");
         });
+    }
+
+    void add_load() {
+        auto& command = add("load", "Load CSV files into the input tables named like them, and compile every year",
+                            [this] { return admin::load(arguments_); });
+        command.add_option("FILE", arguments_, "Named after its table, as Tavo2k_Block.csv is")->required();
     }
 
     void add_report() {

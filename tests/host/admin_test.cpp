@@ -1,3 +1,5 @@
+#include <regex>
+
 #include "platform/report/files.h"
 #include "tests/support/database_test.h"
 
@@ -96,37 +98,104 @@ TEST_P(Admin, WritesCardsWithTheirSupplementaryCaptions) {
     EXPECT_THAT(text_lines(report::load(file("cards.psr"))->page(2)), Contains(StartsWith("School code|0100101")));
 }
 
-TEST_P(Admin, TheReadmesRecipeLoadsADistrictThatGivesTheSameResults) {
-    if (on_server()) return;
-    // As entered, the other tables have no copies of a school's codes: the compilation puts them there.
-    const auto entered = file("entered.db").string();
-    std::filesystem::copy_file(source, entered);
-    for (const auto& emptied :
-         query("SELECT 'UPDATE ' || m.name || ' SET ' || group_concat(c.name || ' = NULL', ', ') FROM sqlite_schema m, "
-               "pragma_table_info(m.name) c WHERE m.type = 'table' AND m.name GLOB 'Tavo2k_*' AND m.name <> "
-               "'Tavo2k_Master' AND c.name IN ('SchCat', 'SchMgt', 'SchType', 'ClCode') GROUP BY m.name"))
-        ASSERT_EQ(Program("sqlite3", {entered, emptied}).finish().exit_code, 0) << emptied;
-    for (const auto& table : query("SELECT name FROM sqlite_schema WHERE type = 'table' AND name GLOB 'Tavo2k_*'"))
-        if (const auto rows = Program("sqlite3", {"-header", "-csv", entered, "SELECT * FROM " + table}).finish().out;
-            !rows.empty())
-            report::save_bytes(rows, file(table + ".csv"));
-    const auto readme = contents_of(SOURCE_DIR "/README.md");
-    const auto start = readme.find("```sh\n") + 6;
-    const auto recipe = fmt::format("cd '{}'; PATH={}/bin:$PATH\n{}", file("").string(), BUILD_DIR,
-                                    readme.substr(start, readme.find("```", start) - start));
-    const auto outcome =
-        Program("bash", {"-ec", QString(recipe.c_str()).replace("district.db", "loaded.db").toStdString()}).finish();
-    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+/// Runs the README's recipe for real data on the files of a folder, which it loads into district.db there.
+class Recipe : public SampleTest {
+protected:
+    Outcome run_in(const std::filesystem::path& folder) const {
+        const auto readme = contents_of(SOURCE_DIR "/README.md");
+        const auto start = readme.find("```sh\n") + 6;
+        const auto recipe = fmt::format("cd '{}'; PATH={}/bin:$PATH\n{}", folder.string(), BUILD_DIR,
+                                        readme.substr(start, readme.find("```", start) - start));
+        return Program("bash", {"-c", recipe}).finish();
+    }
 
-    for (const auto* each : {"2008-09", "2009-10", "2010-11"})
-        for (const auto* level : {"school", "village"}) admin({"compile", source, level, each});
-    const auto dump = [](const std::string& database) {
+    /// The sample as its district enters it, one CSV file to a table: the compilation copies a school's codes into
+    /// its other tables.
+    std::filesystem::path entered_files() {
+        const auto entered = file("entered.db").string();
+        std::filesystem::copy_file(source, entered);
+        for (const auto& emptied : query(
+                 "SELECT 'UPDATE ' || m.name || ' SET ' || group_concat(c.name || ' = NULL', ', ') FROM sqlite_schema "
+                 "m, pragma_table_info(m.name) c WHERE m.type = 'table' AND m.name GLOB 'Tavo2k_*' AND m.name <> "
+                 "'Tavo2k_Master' AND c.name IN ('SchCat', 'SchMgt', 'SchType', 'ClCode') GROUP BY m.name"))
+            EXPECT_EQ(Program("sqlite3", {entered, emptied}).finish().exit_code, 0) << emptied;
+        const auto folder = file("files");
+        std::filesystem::create_directory(folder);
+        for (const auto& table : query("SELECT name FROM sqlite_schema WHERE type = 'table' AND name GLOB 'Tavo2k_*'"))
+            if (const auto rows =
+                    Program("sqlite3", {"-header", "-csv", entered, "SELECT * FROM " + table}).finish().out;
+                !rows.empty())
+                report::save_bytes(rows, folder / (table + ".csv"));
+        return folder;
+    }
+
+    static Lines dump(const std::string& database) {
         auto lines = runtime::split(Program("sqlite3", {database, ".dump --data-only Tavo2k%"}).finish().out, '\n');
         std::erase_if(lines, [](const auto& line) { return line.starts_with("INSERT INTO Tavo2k_Process"); });
         std::ranges::sort(lines);
         return lines;
+    }
+};
+ON_SQLITE(Recipe);
+
+/// Replaces every match in a file.
+void edit(const std::filesystem::path& file, const std::string& pattern, const std::string& by) {
+    report::save_bytes(std::regex_replace(contents_of(file), std::regex(pattern), by), file);
+}
+
+TEST_P(Recipe, LoadsADistrictThatGivesTheSameResultsOnceOnly) {
+    const auto files = entered_files();
+    // Some programs begin a UTF-8 file with a byte-order mark; a heading may have blanks around it.
+    report::save_bytes("\xEF\xBB\xBF" + contents_of(files / "Tavo2k_Block.csv"), files / "Tavo2k_Block.csv");
+    edit(files / "Tavo2k_Teacher.csv", ",Dob,", ",Dob ,");
+    const auto outcome = run_in(files);
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+
+    for (const auto* each : {"2008-09", "2009-10", "2010-11"})
+        for (const auto* level : {"school", "village"}) admin({"compile", source, level, each});
+    const auto loaded = dump(files / "district.db");
+    EXPECT_TRUE(dump(source).size() > 10'000 && dump(source) == loaded);
+
+    const auto again = run_in(files);
+    EXPECT_EQ(again.exit_code, 1);
+    EXPECT_THAT(again.err, testing::AllOf(HasSubstr("Tavo2k_Enrolment09.csv was refused: Tavo2k_Enrolment09 already "
+                                                    "holds 2009-10, 2010-11, whose figures would count twice"),
+                                          HasSubstr("DELETE FROM Tavo2k_Enrolment09 WHERE Ac_Year IN ('2009-10', "
+                                                    "'2010-11')"),
+                                          HasSubstr("none was loaded")));
+    EXPECT_TRUE(dump(files / "district.db") == loaded);
+}
+
+TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
+    const auto clean = entered_files();
+    const std::tuple<const char*, std::string, std::string, const char*> cases[] = {
+        {"Tavo2k_Block.csv", "BlkCd", "BlkCd) SELECT '99'; DELETE FROM Tavo2k_BldStatus; --",
+         "its heading \"BlkCd) SELECT '99'; DELETE FROM Tavo2k_BldStatus; --\" is not a column of Tavo2k_Block"},
+        {"Tavo2k_Village.csv", "(\n\\d+,[^\n]+)", "$1 Baz\xE1r", "it is not in UTF-8 (line 2)"},
+        {"Tavo2k_Master.csv", ",", ";", "its fields are separated by semicolons, and must be by commas"},
+        {"Tavo2k_Enrolment09.csv", "(\n([^,]*,){4})1", "$1many",
+         "line 2: cannot store TEXT value in INTEGER column Tavo2k_Enrolment09.CPP_B"},
+        {"Tavo2k_Block.csv", "\n01,", "\n01;", "line 2 does not have the heading's 2 fields, but 1"},
+        {"Tavo2k_Block.csv", "BlkName", "BlkName,BlkCd", "its heading has BlkCd twice"},
+        {"Tavo2k_Block.csv", "\n01,", "\n\"01,", "the quote that opens on line 2 is never closed"},
     };
-    EXPECT_TRUE(dump(source).size() > 10'000 && dump(source) == dump(file("loaded.db")));
+    for (int i = 0; const auto& [name, pattern, by, message] : cases) {
+        const auto folder = file("case" + std::to_string(++i));
+        std::filesystem::copy(clean, folder);
+        edit(folder / name, pattern, by);
+        const auto outcome = run_in(folder);
+        EXPECT_EQ(outcome.exit_code, 1) << name;
+        EXPECT_THAT(outcome.err, HasSubstr(fmt::format("{} was refused: {}", name, message))) << outcome.err;
+        EXPECT_THAT(outcome.err, EndsWith("tavo-admin: 1 of 42 files were refused, so none was loaded.\n"));
+        EXPECT_EQ(outcome.out, "") << name;  // nor was any year compiled
+        EXPECT_EQ(Program("sqlite3", {(folder / "district.db").string(),
+                                      "SELECT (SELECT COUNT(*) FROM Tavo2k_BldStatus), (SELECT COUNT(*) FROM "
+                                      "Tavo2k_Block), (SELECT COUNT(*) FROM Tavo2k_Master)"})
+                      .finish()
+                      .out,
+                  "6|0|0\n")
+            << name;
+    }
 }
 
 TEST_P(Admin, TheSampleIsTheSameOnBothDatabasesAndAgreesWithItself) {
