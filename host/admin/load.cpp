@@ -82,25 +82,25 @@ std::vector<Record> records_of(std::string_view text) {
 
 std::string contents_of(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    if (!(text << in.rdbuf()) && !in.good()) throw Error("it cannot be read");
-    return text.str();
+    if (std::error_code error; !std::filesystem::is_regular_file(file, error) || !in)
+        throw Error("there is no such file, or it cannot be read");
+    return (std::ostringstream() << in.rdbuf()).str();
 }
 
-/// The table that a file is named after, one that exists.
+/// The table that a file is named after.
 std::string table_of(const std::filesystem::path& file) {
     const auto table = file.stem().string();
     if (runtime::lower(file.extension().string()) != ".csv" || !std::regex_match(table, std::regex("Tavo2k_\\w+")))
         throw Error("its name is not that of an input table with .csv after it, such as Tavo2k_Block.csv");
-    if (!tran_orcl().rows("SELECT * FROM " + table + " LIMIT 0")) throw Error("there is no table " + table);
     return table;
 }
 
 /// The table's columns in the order of the heading, in the table's own spelling.
 Names columns_of(const std::string& table, const Names& heading) {
+    const auto table_columns = tran_orcl().open("SELECT * FROM " + table + " LIMIT 0");
+    if (table_columns.failed()) throw Error("there is no table " + table);
     std::map<std::string, std::string> spelt;
-    for (const auto& column : tran_orcl().open("SELECT * FROM " + table + " LIMIT 0").column_names())
-        spelt[runtime::lower(column)] = column;
+    for (const auto& column : table_columns.column_names()) spelt[runtime::lower(column)] = column;
     Names columns;
     for (const auto& name : heading) {
         if (heading.size() == 1 && name.find(';') != name.npos)
@@ -175,13 +175,11 @@ void make_room(const std::string& table, const Names& columns, const std::vector
             conditions.push_back(fmt::format("{} = ${}", column, places.size()));
         }
         if (std::ranges::count(places, columns.size())) continue;  // the rows cannot have this key
-        const auto statement =
-            fmt::format("DELETE FROM {}{}{}", table, key.empty() ? "" : " WHERE ", runtime::join(conditions, " AND "));
-        if (key.empty() && !tran.execute(statement)) throw Error(tran.SQLErrText);
-        for (const auto& row : rows) {
-            if (key.empty()) break;
+        if (key.empty() && !tran.execute("DELETE FROM " + table)) throw Error(tran.SQLErrText);
+        const auto statement = fmt::format("DELETE FROM {} WHERE {}", table, runtime::join(conditions, " AND "));
+        for (std::size_t i = 0; !key.empty() && i < rows.size(); ++i) {
             sql::Row values;
-            for (const auto place : places) values.push_back(row[place]);
+            for (const auto place : places) values.push_back(rows[i][place]);
             if (!tran.execute(statement, values)) throw Error(tran.SQLErrText);
         }
     }
@@ -200,19 +198,19 @@ void insert(const std::string& table, const Names& columns, const std::vector<sq
 }
 
 void load_file(const std::filesystem::path& file) {
-    const auto table = table_of(file);
     auto text = contents_of(file);
+    const auto table = table_of(file);
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);  // the mark by which some programs tell UTF-8
     if (const auto line = first_line_not_utf8(text))
         throw Error(fmt::format("it is not in UTF-8 (line {}); save it again in that encoding", line));
     const auto records = records_of(text);
     if (records.empty()) throw Error("it is empty; its first line must name the columns");
     const auto columns = columns_of(table, records.front().fields);
-    const auto data = std::span(records).subspan(1);
-    const auto rows = values_of({data.begin(), data.end()}, columns.size());
+    const std::vector data(records.begin() + 1, records.end());
+    const auto rows = values_of(data, columns.size());
     require_new_years(table, columns, rows);
     make_room(table, columns, rows);
-    insert(table, columns, rows, {data.begin(), data.end()});
+    insert(table, columns, rows, data);
 }
 
 }  // namespace

@@ -98,6 +98,36 @@ TEST_P(Admin, WritesCardsWithTheirSupplementaryCaptions) {
     EXPECT_THAT(text_lines(report::load(file("cards.psr"))->page(2)), Contains(StartsWith("School code|0100101")));
 }
 
+TEST_P(Admin, LoadReplacesPlacesAndCodesAndLoadsAllFilesOrNone) {
+    const auto csv = [&](const std::string& table, const std::string& text) {
+        report::save_bytes(text, file(table + ".csv"));
+        return file(table + ".csv").string();
+    };
+    const auto loaded = admin({"load", source, csv("Tavo2k_District", "DistName,PrLimit\nNewpur,3\n"),
+                               csv("Tavo2k_Block", "BlkName,BlkCd\r\n\"Amba, Garh\",01\r\n"),
+                               csv("Tavo2k_SchMgt", " SchMgt_Id ,SchMgt_Desc\n4,Aided\n")});
+    ASSERT_EQ(loaded.exit_code, 0) << loaded.err;
+    EXPECT_EQ(one("SELECT * FROM Tavo2k_District"), "Newpur 3");
+    EXPECT_EQ(one("SELECT COUNT(*), MIN(BlkName) FROM Tavo2k_Block WHERE BlkCd = '01'"), "1 Amba, Garh");
+    EXPECT_EQ(one("SELECT * FROM Tavo2k_SchMgt WHERE SchMgt_Id = 4"), "4 Aided -");
+    EXPECT_EQ(one("SELECT Process_Id, COUNT(*) FROM Tavo2k_Process GROUP BY 1 ORDER BY 1"), "1 3; 2 1");
+
+    const auto before = all_of("Tavo2k_Enrolment09");
+    const auto refused =
+        admin({"load", source, csv("Tavo2k_Block", "BlkCd,BlkName\n01,Other\n"),
+               csv("Tavo2k_Enrolment09",
+                   "SchCode,Ac_Year,ItemIdGroup,CasteId,C1_B\n0100101,2011-12,0,0,5\n0100101,2010-11,0,0,5\n"),
+               csv("Tavo2k_Nothing", "A\n1\n"), file("Tavo2k_Absent.csv")});
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_THAT(refused.err,
+                testing::AllOf(HasSubstr("Tavo2k_Enrolment09 already holds 2010-11, whose"),
+                               HasSubstr("Tavo2k_Nothing.csv was refused: there is no table Tavo2k_Nothing"),
+                               HasSubstr("Tavo2k_Absent.csv was refused: there is no such file"),
+                               HasSubstr("3 of 4 files were refused, so none was loaded.")));
+    EXPECT_EQ(one("SELECT BlkName FROM Tavo2k_Block WHERE BlkCd = '01'"), "Amba, Garh");
+    EXPECT_TRUE(all_of("Tavo2k_Enrolment09") == before);
+}
+
 /// Runs the README's recipe for real data on the files of a folder, which it loads into district.db there.
 class Recipe : public SampleTest {
 protected:
