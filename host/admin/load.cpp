@@ -235,10 +235,21 @@ bool load(const Names& files) {
 
     const auto years = runtime::rows_of("SELECT DISTINCT Ac_Year FROM Tavo2k_Master ORDER BY 1");
     if (years.empty()) throw Error("The files were loaded, but no year was compiled: Tavo2k_Master has no school.");
-    for (const auto& year : years)
-        if (!compile_year(true, year[0].text(), true))
-            throw Error("The files were loaded, but the year " + year[0].text() + " was not compiled.");
-    return compile_year(false, years.back()[0].text(), false);
+    Names failed;
+    const auto compile = [&](bool schools, const std::string& year) {
+        try {
+            if (compile_year(schools, year, schools)) return;
+        } catch (const Error& error) {
+            std::cerr << "tavo-admin: " << error.what() << '\n';
+        }
+        failed.push_back(schools ? year : "the village data of " + year);
+    };
+    for (const auto& year : years) compile(true, year[0].text());
+    compile(false, years.back()[0].text());
+    if (!failed.empty())
+        throw Error("The files were loaded, but these were not compiled: " + runtime::join(failed) +
+                    ". Once the cause is mended, compile them with \"tavo-admin compile\".");
+    return true;
 }
 
 }  // namespace admin

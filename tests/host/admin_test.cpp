@@ -128,6 +128,18 @@ TEST_P(Admin, LoadReplacesPlacesAndCodesAndLoadsAllFilesOrNone) {
     EXPECT_TRUE(all_of("Tavo2k_Enrolment09") == before);
 }
 
+TEST_P(Admin, LoadCompilesEveryYearItCanAndNamesThoseItCannot) {
+    run("DELETE FROM Tavo2k_Block");
+    report::save_bytes("BlkCd,BlkName\n1,Ambagarh\n", file("Tavo2k_Block.csv"));
+    const auto outcome = admin({"load", source, file("Tavo2k_Block.csv")});
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_THAT(outcome.err, testing::AllOf(HasSubstr("No school of 2009-10 lies in a block that Tavo2k_Block lists"),
+                                            EndsWith("these were not compiled: 2008-09, 2009-10, 2010-11. Once the "
+                                                     "cause is mended, compile them with \"tavo-admin compile\".\n")));
+    EXPECT_EQ(one("SELECT * FROM Tavo2k_Block"), "1 Ambagarh");
+    EXPECT_EQ(one("SELECT Process_Id, Ac_Year FROM Tavo2k_Process"), "2 2010-11");
+}
+
 /// Runs the README's recipe for real data on the files of a folder, which it loads into district.db there.
 class Recipe : public SampleTest {
 protected:
