@@ -80,7 +80,10 @@ TEST_P(Cards, CaptionsSayWhatTheFiguresAre) {
 }
 
 TEST_P(Cards, TheStateCodesStandApartAsALegendAndEachCardIsNumberedOnItsOwn) {
-    run("INSERT INTO Tavo2k_BldStatus VALUES (10, 'Under construction', 'निर्माणाधीन', 0), (12, 'Shared', 'साझा', 0)");
+    // A description may hold what separates the entries of a list.
+    run("INSERT INTO Tavo2k_BldStatus VALUES (10, 'Under construction', 'निर्माणाधीन', 0), "
+        "(11, 'Kuccha / thatched', 'कच्चा [छप्पर]', 0), (12, 'Shared', 'साझा', 0)");
+    run("INSERT INTO Tavo2k_Water VALUES (12, 'Pond (seasonal) / tank', 'तालाब [मौसमी]', 0)");
     for (const auto* layout : {"2009", "2009_Hnd"}) {
         const std::string name = std::string("dw_rpt_schrepcrd_") + layout;
         auto cards = retrieve(name, {"0100101,0200101", year});
@@ -93,13 +96,15 @@ TEST_P(Cards, TheStateCodesStandApartAsALegendAndEachCardIsNumberedOnItsOwn) {
         ASSERT_NE(legend, first.end()) << layout;
         // The text stays as it was built; the page shows it entry by entry.
         EXPECT_EQ(cards->object("t_bldstatus").text, layout == std::string("2009")
-                                                         ? " / Under construction (10) / Shared (12)"
-                                                         : "निर्माणाधीन \xBE 10]साझा \xBE 12]");
+                                                         ? " / Under construction (10) / Kuccha / thatched (11) / "
+                                                           "Shared (12)"
+                                                         : "निर्माणाधीन \xBE 10]कच्चा [छप्पर] \xBE 11]साझा \xBE 12]");
         EXPECT_THAT(std::vector(legend, first.end()),
-                    Contains(layout == std::string("2009") ? "Building|Under construction (10);  Shared (12)"
-                                                           : "भवन|निर्माणाधीन \xBE 10;  साझा \xBE 12"));
-        EXPECT_THAT(std::vector(legend, first.end()),
-                    Contains(layout == std::string("2009") ? "Drinking water|None" : "पेयजल|कोई नहीं"));
+                    IsSupersetOf(layout == std::string("2009")
+                                     ? Lines{"Building|Under construction (10);  Kuccha / thatched (11);  Shared (12)",
+                                             "Drinking water|Pond (seasonal) / tank (12)", "Boundary wall|None"}
+                                     : Lines{"भवन|निर्माणाधीन \xBE 10;  कच्चा [छप्पर] \xBE 11;  साझा \xBE 12",
+                                             "पेयजल|तालाब [मौसमी] \xBE 12", "चारदीवारी|कोई नहीं"}));
 
         ASSERT_EQ(cards->page_count(), 4);
         for (int page = 0; page < 4; ++page)
