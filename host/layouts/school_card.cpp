@@ -267,7 +267,7 @@ private:
         for (const auto& number : names("{1..10}"))
             variables.emplace_back(text(say("Variable") + " " + number, {}).named("t" + number),
                                    field("eqp" + number, {}));
-        sheet.section(say("Further building and equipment questions"));
+        sheet.section(say("Further building and equipment questions"), names("t{1..10} eqp{1..10}"));
         sheet.place(2, std::move(variables), 900);
     }
 

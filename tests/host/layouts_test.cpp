@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "host/layouts/house_style.h"
 #include "platform/report/files.h"
 #include "platform/report/painter.h"
 #include "tests/support/database_test.h"
@@ -109,6 +110,34 @@ TEST_P(Cards, TheStateCodesStandApartAsALegendAndEachCardIsNumberedOnItsOwn) {
         ASSERT_EQ(cards->page_count(), 4);
         for (int page = 0; page < 4; ++page)
             EXPECT_THAT(text_lines(cards->page(page)).back(), EndsWith(fmt::format(" {} / 2", page % 2 + 1)));
+    }
+}
+
+TEST_P(Cards, ASectionOfHiddenQuestionsHasNoHeading) {
+    const std::pair<const char*, bool> settings[] = {{"", false},
+                                                     {"INSERT INTO Tavo2k_Settings VALUES (2, 0)", false},
+                                                     {"INSERT INTO Tavo2k_Settings VALUES (2, NULL)", false},
+                                                     {"INSERT INTO Tavo2k_Settings VALUES (2, 1)", true}};
+    for (const auto& [setting, shown] : settings) {
+        run("DELETE FROM Tavo2k_Settings");
+        if (*setting) run(setting);
+        for (const auto& layout : runtime::names("{2k6,2009}{,_Hnd}")) {
+            const auto name = "dw_rpt_schrepcrd_" + layout;
+            auto cards = retrieve(name, {"0100101", year});
+            runtime::call<void(report::Report&, const std::string&, const std::string&)>("f_caption_card", *cards, name,
+                                                                                         year);
+            const auto heading = layout.ends_with("_Hnd") ? "भवन एवं उपकरण संबंधी अतिरिक्त प्रश्न"
+                                                          : "Further building and equipment questions";
+            const auto page = cards->page(1);
+            EXPECT_EQ(std::ranges::count(text_lines(page), heading), shown ? 1 : 0) << setting << " " << layout;
+            // A heading's pale ground goes with its title.
+            const auto count = [&](auto is) {
+                return std::ranges::count_if(page, [&](const auto& mark) { return is(mark.shape.style); });
+            };
+            EXPECT_EQ(count([](const report::Style& style) { return style.background == layouts::pale_blue; }),
+                      count([](const report::Style& style) { return style.colour == layouts::navy; }))
+                << setting << " " << layout;
+        }
     }
 }
 
