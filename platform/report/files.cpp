@@ -130,7 +130,7 @@ void save_pdf(const std::vector<const Document*>& documents, const fs::path& fil
             painter.isActive() ? pdf.newPage() : painter.begin(&pdf);
             painter.resetTransform();
             painter.translate(Painter::dots({Paper::side_margin, Paper::top_margin}).topLeft());
-            pages.paint(painter, document->page(number));
+            pages.paint(painter, document->page(number), document->paper());
         }
     }
     if (!painter.isActive() || !painter.end()) cannot("write", file, "there are no pages.");

@@ -238,7 +238,7 @@ TEST(SavedFiles, ACraftedPageCostsABoundedAmountOfWork) {
         crafted.marks = marks;
         DrawnTexts device;
         QPainter painter(&device);
-        Painter().paint(painter, decode(encode(crafted))->page(0));
+        Painter().paint(painter, decode(encode(crafted))->page(0), Paper());
         return device.drawn;
     };
 
