@@ -85,6 +85,8 @@ TEST_P(Cards, TheStateCodesStandApartAsALegendAndEachCardIsNumberedOnItsOwn) {
     run("INSERT INTO Tavo2k_BldStatus VALUES (10, 'Under construction', 'निर्माणाधीन', 0), "
         "(11, 'Kuccha / thatched', 'कच्चा [छप्पर]', 0), (12, 'Shared', 'साझा', 0)");
     run("INSERT INTO Tavo2k_Water VALUES (12, 'Pond (seasonal) / tank', 'तालाब [मौसमी]', 0)");
+    run("INSERT INTO Tavo2k_MedInstr VALUES (20, 'Santali', 0)");
+    run("UPDATE Tavo2k_Master SET MedInstr3 = 20");
     for (const auto* layout : {"2009", "2009_Hnd"}) {
         const std::string name = std::string("dw_rpt_schrepcrd_") + layout;
         auto cards = retrieve(name, {"0100101,0200101", year});
@@ -95,6 +97,7 @@ TEST_P(Cards, TheStateCodesStandApartAsALegendAndEachCardIsNumberedOnItsOwn) {
             std::ranges::find(first, layout == std::string("2009") ? "Codes that the state has added to these answers"
                                                                    : "इन उत्तरों के लिए राज्य द्वारा जोड़े गए कोड");
         ASSERT_NE(legend, first.end()) << layout;
+        EXPECT_THAT(first, Contains(HasSubstr("|English, Santali|")));
         // The text stays as it was built; the page shows it entry by entry.
         EXPECT_EQ(cards->object("t_bldstatus").text, layout == std::string("2009")
                                                          ? " / Under construction (10) / Kuccha / thatched (11) / "
