@@ -71,36 +71,44 @@ std::string unlisted_schools() {
     return columns;
 }
 
-/// Says for each year whose schools are not all counted how many are left out, and why.
-void add_uncounted_note(Band& band) {
+/// The notes of both years: how many schools each leaves out, and why. Only those that hold are given.
+Names notes(const Scope& scope) {
+    Names given;
     for (const auto& [year, suffix] : {std::pair{"CYear", "_cyr"}, {"PYear", "_pyr"}}) {
-        const auto note = [year, suffix](const Scope& scope) -> Value {
-            const auto schools = scope[uncounted(suffix)].integer();
-            if (schools <= 0) return "";
-            return fmt::format(
-                "{}: {} functioning school{} no enrolment in the 2009 format, and so {} not counted above.",
-                scope.argument(year).text(), schools, schools == 1 ? " has" : "s have", schools == 1 ? "is" : "are");
+        const auto of_year = scope.argument(year).text();
+        if (const auto schools = scope[uncounted(suffix)].integer(); schools > 0)
+            given.push_back(
+                fmt::format("{}: {} functioning school{} no enrolment in the 2009 format, and so {} not counted above.",
+                            of_year, schools, schools == 1 ? " has" : "s have", schools == 1 ? "is" : "are"));
+        for (const auto& [code, words] : {std::pair{"schcat", "category"}, {"schmgt", "management"}})
+            if (const auto schools = scope[fmt::format("unlisted_{}{}", code, suffix)].integer(); schools > 0)
+                given.push_back(fmt::format(
+                    "{}: {} counted school{} a {} that the state has defined, or none, and so {} in no column of {}.",
+                    of_year, schools, schools == 1 ? " has" : "s have", words, schools == 1 ? "stands" : "stand",
+                    words));
+    }
+    return given;
+}
+
+/// A line for each note that may be given; those given fill them from the top, so that none is left blank between.
+void add_notes(Band& band) {
+    constexpr std::size_t most_notes = 6;  // three for each year
+    for (std::size_t place = 0; place < most_notes; ++place) {
+        const auto note = [place](const Scope& scope) -> Value {
+            const auto given = notes(scope);
+            return place < given.size() ? given[place] : "";
         };
         band.add(computed(note, {left, band.height + 20, right - left, line}, {.points = 8}));
         band.height += line;
-        for (const auto& [code, words] : {std::pair{"schcat", "category"}, {"schmgt", "management"}}) {
-            const auto unlisted = [year, suffix, code, words](const Scope& scope) -> Value {
-                const auto schools = scope[fmt::format("unlisted_{}{}", code, suffix)].integer();
-                if (schools <= 0) return "";
-                return fmt::format(
-                    "{}: {} counted school{} a {} that the state has defined, or none, and so {} in no column of {}.",
-                    scope.argument(year).text(), schools, schools == 1 ? " has" : "s have", words,
-                    schools == 1 ? "stands" : "stand", words);
-            };
-            band.add(computed(unlisted, {left, band.height + 20, right - left, line}, {.points = 8}));
-            band.height += line;
-        }
     }
     band.height += 24;
 }
 
+/// The card's one row stands for the functioning schools of the two years that have enrolment in the 2009 format;
+/// without any, there is none, and the card has only its header.
 Value no_figures(const Scope& scope) {
-    if (!scope["tavo2k_district_distname"].is_null()) return "";
+    // A count, which is never null in a row that is there.
+    if (!scope["totsch_cyr"].is_null()) return "";
     return fmt::format(
         "Neither {} nor {} has a functioning school with enrolment in the 2009 format, so the card has "
         "no figures.",
@@ -145,7 +153,7 @@ Band detail() {
               names("schmgt_{1..9}"));
     add_block(band, "Total Enrolment", {"Boys (1 - 5)", "Girls (1 - 5)", "Boys (6 - 8)", "Girls (6 - 8)"},
               names("enr{b,g}_1tgo5 enr{b,g}_6tgo8"));
-    add_uncounted_note(band);
+    add_notes(band);
     return band;
 }
 
@@ -159,6 +167,7 @@ Definition dw_drc2010() {
                  figures_of_year("$2", "_pyr") + uncounted_schools() + unlisted_schools() +
                  "\nFROM Tavo2k_District, Tavo2k_Master m, Tavo2k_V_Enrolment09_Total e"
                  "\nWHERE e.SchCode = m.SchCode AND e.Ac_Year = m.Ac_Year AND COALESCE(m.SchStatus, 1) = 0"
+                 "\n  AND m.Ac_Year IN ($1, $2)"
                  "\nGROUP BY DistName",
         // The notes' figures follow the card's own 55 columns, which alone are the report's.
         .columns_of_its_own = 55,

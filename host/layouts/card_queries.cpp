@@ -75,11 +75,12 @@ std::string card_query(Language language) {
             fmt::format("\n  COALESCE((SELECT COALESCE({2}, {1}_Desc) FROM Tavo2k_{1} WHERE {1}_Id = m.{0} AND {1}_Id "
                         "<> 0), CAST(m.{0} AS TEXT)) AS {0}",
                         column, lookup, language == Language::hindi ? "NULLIF(Language_Desc, '')" : "NULL"));
-    // A medium's description begins with its code, as in "19 - English"; 99 is no response.
-    columns.push_back(join(
-        names("MedInstr{1..4}"), ",",
-        "\n  COALESCE((SELECT substr(MedInstr_Desc, 6) FROM Tavo2k_MedInstr WHERE MedInstr_Id = NULLIF(m.{0}, 99)), "
-        "CAST(m.{0} AS TEXT)) AS {0}"));
+    // A medium's description begins with its code, as in "19 - English", which the card leaves out; one that the state
+    // wrote otherwise is shown whole. 99 is no response.
+    columns.push_back(join(names("MedInstr{1..4}"), ",",
+                           "\n  COALESCE((SELECT CASE WHEN MedInstr_Desc LIKE '__ - %' THEN substr(MedInstr_Desc, 6) "
+                           "ELSE MedInstr_Desc END FROM Tavo2k_MedInstr WHERE MedInstr_Id = NULLIF(m.{0}, 99)), "
+                           "CAST(m.{0} AS TEXT)) AS {0}"));
 
     return "SELECT " + join(columns) + R"(
 FROM Tavo2k_Master m

@@ -45,11 +45,15 @@ public:
 
     std::string say(std::string_view english) const { return in_language(language_, english); }
 
-    void section(const std::string& title) {
+    /// A section whose objects may all be hidden names them, so that its heading goes with them.
+    void section(const std::string& title, const Names& objects = {}) {
         band_.height += line / 3;
-        band_.add(text("", {left, band_.height, right - left, line}, {.background = pale_blue}));
-        band_.add(
-            text(title, inside(left, band_.height, right - left, line), {.points = 9, .bold = true, .colour = navy}));
+        auto ground = text("", {left, band_.height, right - left, line}, {.background = pale_blue});
+        auto heading =
+            text(title, inside(left, band_.height, right - left, line), {.points = 9, .bold = true, .colour = navy});
+        ground.heads = heading.heads = objects;
+        band_.add(std::move(ground));
+        band_.add(std::move(heading));
         band_.height += line + 6;
     }
 

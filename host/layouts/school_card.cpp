@@ -33,16 +33,30 @@ Formula media_of_instruction(std::string no_response) {
     };
 }
 
+/// Whether `text` ends in a code as an entry of a list of the state's own codes does: "(12)" in English, and
+/// " \xBE 12" in Hindi.
+bool ends_in_code(std::string_view text, bool english) {
+    if (english && !text.ends_with(')')) return false;
+    if (english) text.remove_suffix(1);
+    const auto code = text.find_last_not_of("0123456789") + 1;  // where its digits begin
+    return code < text.size() && text.substr(0, code).ends_with(english ? " (" : " \xBE ");
+}
+
 /// A list of the state's own codes, as the caption functions build it, read as a legend: one entry after another.
-/// An English list puts " / " before each entry, and a Hindi one "]" after it.
+/// An English list puts " / " before each entry, and a Hindi one "]" after it. A description may hold either, so
+/// an entry ends only where its code does.
 std::string as_legend(const std::string& list) {
     const bool english = list.starts_with(" / ");
+    const std::string_view separator = english ? " / " : "]";
     Names entries;
-    for (std::size_t from = english ? 3 : 0; from < list.size();) {
-        const auto end = std::min(list.find(english ? " / " : "]", from), list.size());
+    for (std::size_t from = english ? separator.size() : 0; from < list.size();) {
+        auto end = list.find(separator, from);
+        while (end != std::string::npos && !ends_in_code(std::string_view(list).substr(from, end - from), english))
+            end = list.find(separator, end + 1);
+        end = std::min(end, list.size());
         if (const auto entry = runtime::trim(list.substr(from, end - from)); !entry.empty())
             entries.emplace_back(entry);
-        from = end + (english ? 3 : 1);
+        from = end + separator.size();
     }
     return runtime::join(entries, ";  ");
 }
@@ -253,7 +267,7 @@ private:
         for (const auto& number : names("{1..10}"))
             variables.emplace_back(text(say("Variable") + " " + number, {}).named("t" + number),
                                    field("eqp" + number, {}));
-        sheet.section(say("Further building and equipment questions"));
+        sheet.section(say("Further building and equipment questions"), names("t{1..10} eqp{1..10}"));
         sheet.place(2, std::move(variables), 900);
     }
 

@@ -172,7 +172,7 @@ void ReportControl::paintEvent(QPaintEvent*) {
         painter.scale(scale(), scale());
         painter.translate(-area.topLeft());
         painter.fillRect(area, Qt::white);
-        painter_.paint(painter, document_->page(page));
+        painter_.paint(painter, document_->page(page), document_->paper());
     }
 }
 

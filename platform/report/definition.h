@@ -55,6 +55,8 @@ struct Object {
     /// How a text object's text reads on the page, where the text is kept in a form meant for another use.
     std::function<std::string(const std::string&)> reads_as;
     bool visible = true;
+    /// Of a heading: the objects, by name, that it stands over. It is shown only while one of them is.
+    Names heads;
 
     Object named(std::string new_name) &&;
     Object coded(CodeTable table) &&;

@@ -130,7 +130,7 @@ void save_pdf(const std::vector<const Document*>& documents, const fs::path& fil
             painter.isActive() ? pdf.newPage() : painter.begin(&pdf);
             painter.resetTransform();
             painter.translate(Painter::dots({Paper::side_margin, Paper::top_margin}).topLeft());
-            pages.paint(painter, document->page(number));
+            pages.paint(painter, document->page(number), document->paper());
         }
     }
     if (!painter.isActive() || !painter.end()) cannot("write", file, "there are no pages.");
@@ -138,7 +138,7 @@ void save_pdf(const std::vector<const Document*>& documents, const fs::path& fil
 }
 
 void save_bytes(std::string_view bytes, const fs::path& file) {
-    runtime::refuse_the_database(file);
+    runtime::refuse_to_replace(file);
     QSaveFile out(qt_name(file));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) cannot("write", file, out.errorString());
     // A disk that fills up takes part of the bytes without complaint, and only the next write fails.

@@ -5,6 +5,7 @@
 #include "platform/report/report.h"
 
 /// A file is written whole or not at all: on any failure these throw, and an earlier file of the name stays intact.
+/// A name that is, or links to, a device or a pipe is refused, since the new file would take its place.
 namespace report {
 
 enum class FileType { pdf, psr, csv, xlsx };

@@ -90,8 +90,12 @@ QRectF Painter::dots(const Rect& at) {
     return {at.x * across, at.y * down, at.width * across, at.height * down};
 }
 
-void Painter::paint(QPainter& painter, const Page& page) {
+void Painter::paint(QPainter& painter, const Page& page, const Paper& paper) {
     left_to_set_ = most_characters_set_on_a_page;
+    // A saved file may place a mark anywhere, and a figure is printed whole beyond its box.
+    painter.save();
+    painter.setClipRect(dots({-Paper::side_margin, -Paper::top_margin, paper.width(), paper.height()}),
+                        Qt::IntersectClip);
     QList<QLineF> rules;
     for (const auto& mark : page) {
         const auto& [is_rule, at, style] = mark.shape;
@@ -105,6 +109,7 @@ void Painter::paint(QPainter& painter, const Page& page) {
     }
     painter.setPen(QPen(Qt::black, rule_width));
     painter.drawLines(rules);
+    painter.restore();
 }
 
 Painter::Face& Painter::face(int size, bool bold) {

@@ -29,8 +29,8 @@ public:
     static constexpr int dots_per_inch = 288;
     static QRectF dots(const Rect& at);
 
-    /// The origin is the corner of the page's margins.
-    void paint(QPainter& painter, const Page& page);
+    /// The origin is the corner of the page's margins. Nothing is drawn beyond the paper's edges.
+    void paint(QPainter& painter, const Page& page, const Paper& paper);
 
     /// How a text is set in its box: its size in dots and its lines.
     struct Setting {

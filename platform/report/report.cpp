@@ -101,6 +101,12 @@ private:
     int page_;
 };
 
+Report::Report(Definition definition) : definition_(std::move(definition)) {
+    for (const auto* band : bands())
+        for (const auto& heading : band->objects)
+            for (const auto& name : heading.heads) headed_[&heading].push_back(&object(name));
+}
+
 int Report::retrieve(sql::Transaction& tran, Arguments arguments) {
     auto table = report::retrieve(tran, definition_, arguments);
     arguments_ = std::move(arguments);
@@ -159,7 +165,7 @@ Page Report::page(int number) const {
     for (const auto& placement : pages_.at(number)) {
         const BandScope scope(*this, placement, number);
         for (const auto& object : placement.band->objects) {
-            if (!object.visible) continue;
+            if (!is_shown(object)) continue;
             Mark mark{object.shape, object.shown(scope)};
             mark.shape.at.y += placement.y;
             marks.push_back(std::move(mark));
@@ -179,15 +185,24 @@ int Report::page_of_row(int row_number) const {
     return 0;
 }
 
-const Object* Report::find_object(std::string_view name) const {
+std::vector<const Band*> Report::bands() const {
     std::vector bands{&definition_.header, &definition_.group_header, &definition_.group_trailer, &definition_.summary,
                       &definition_.footer};
     for (const auto& band : definition_.details) bands.push_back(&band);
+    return bands;
+}
+
+const Object* Report::find_object(std::string_view name) const {
     const auto wanted = lower(name);
-    for (const auto* band : bands)
+    for (const auto* band : bands())
         for (const auto& object : band->objects)
             if (lower(object.name) == wanted) return &object;
     return nullptr;
+}
+
+bool Report::is_shown(const Object& object) const {
+    if (!object.visible || object.heads.empty()) return object.visible;
+    return std::ranges::any_of(headed_.at(&object), &Object::visible);
 }
 
 std::size_t Report::index_of(const std::string& column) const {

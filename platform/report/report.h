@@ -21,7 +21,7 @@ struct Filter {
 /// Whatever names a missing object or column throws.
 class Report final : public Document {
 public:
-    explicit Report(Definition definition) : definition_(std::move(definition)) {}
+    explicit Report(Definition definition);
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
 
@@ -56,7 +56,9 @@ public:
 private:
     class BandScope;
 
+    std::vector<const Band*> bands() const;
     const Object* find_object(std::string_view name) const;
+    bool is_shown(const Object& object) const;
     std::size_t index_of(const std::string& column) const;
     void choose_rows();
     void lay_out();
@@ -72,6 +74,8 @@ private:
     std::vector<PageLayout> pages_;
     /// For each page, its number among the pages that begin with the same row, and how many those are.
     std::vector<std::pair<int, int>> pages_of_row_;
+    /// For each heading, the objects that it stands over.
+    std::unordered_map<const Object*, std::vector<const Object*>> headed_;
 };
 
 }  // namespace report

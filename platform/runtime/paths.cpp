@@ -22,9 +22,15 @@ void make_folder(const std::filesystem::path& folder) {
     if (error) throw Error("Cannot create the folder " + folder.string() + ": " + error.message());
 }
 
-void refuse_the_database(const std::filesystem::path& file) {
-    if (!find<sql::Transaction*>("tran_orcl")) return;
+void refuse_to_replace(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    // A file is written beside its name and then put in its place, which would do away with a device or a pipe.
     std::error_code missing;
+    using enum fs::file_type;
+    if (const auto type = fs::status(file, missing).type();
+        type == character || type == block || type == fifo || type == socket)
+        throw Error("Cannot write " + file.string() + ": it is a device or a pipe, not a file.");
+    if (!find<sql::Transaction*>("tran_orcl")) return;
     const auto database = std::filesystem::canonical(tran_orcl().ServerName, missing);
     if (missing) return;
     for (const auto& suffix : names("{,-journal,-wal,-shm}"))
@@ -33,7 +39,7 @@ void refuse_the_database(const std::filesystem::path& file) {
 }
 
 bool may_write(const std::string& title, const std::filesystem::path& file) {
-    refuse_the_database(file);
+    refuse_to_replace(file);
     std::error_code ignored;
     return !std::filesystem::exists(file, ignored) ||
            question_box(title, file.string() + " already exists. Replace it?", Answer::no);

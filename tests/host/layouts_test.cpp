@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "host/layouts/house_style.h"
 #include "platform/report/files.h"
 #include "platform/report/painter.h"
 #include "tests/support/database_test.h"
@@ -80,7 +81,12 @@ TEST_P(Cards, CaptionsSayWhatTheFiguresAre) {
 }
 
 TEST_P(Cards, TheStateCodesStandApartAsALegendAndEachCardIsNumberedOnItsOwn) {
-    run("INSERT INTO Tavo2k_BldStatus VALUES (10, 'Under construction', 'निर्माणाधीन', 0), (12, 'Shared', 'साझा', 0)");
+    // A description may hold what separates the entries of a list.
+    run("INSERT INTO Tavo2k_BldStatus VALUES (10, 'Under construction', 'निर्माणाधीन', 0), "
+        "(11, 'Kuccha / thatched', 'कच्चा [छप्पर]', 0), (12, 'Shared', 'साझा', 0)");
+    run("INSERT INTO Tavo2k_Water VALUES (12, 'Pond (seasonal) / tank', 'तालाब [मौसमी]', 0)");
+    run("INSERT INTO Tavo2k_MedInstr VALUES (20, 'Santali', 0)");
+    run("UPDATE Tavo2k_Master SET MedInstr3 = 20");
     for (const auto* layout : {"2009", "2009_Hnd"}) {
         const std::string name = std::string("dw_rpt_schrepcrd_") + layout;
         auto cards = retrieve(name, {"0100101,0200101", year});
@@ -91,19 +97,50 @@ TEST_P(Cards, TheStateCodesStandApartAsALegendAndEachCardIsNumberedOnItsOwn) {
             std::ranges::find(first, layout == std::string("2009") ? "Codes that the state has added to these answers"
                                                                    : "इन उत्तरों के लिए राज्य द्वारा जोड़े गए कोड");
         ASSERT_NE(legend, first.end()) << layout;
+        EXPECT_THAT(first, Contains(HasSubstr("|English, Santali|")));
         // The text stays as it was built; the page shows it entry by entry.
         EXPECT_EQ(cards->object("t_bldstatus").text, layout == std::string("2009")
-                                                         ? " / Under construction (10) / Shared (12)"
-                                                         : "निर्माणाधीन \xBE 10]साझा \xBE 12]");
+                                                         ? " / Under construction (10) / Kuccha / thatched (11) / "
+                                                           "Shared (12)"
+                                                         : "निर्माणाधीन \xBE 10]कच्चा [छप्पर] \xBE 11]साझा \xBE 12]");
         EXPECT_THAT(std::vector(legend, first.end()),
-                    Contains(layout == std::string("2009") ? "Building|Under construction (10);  Shared (12)"
-                                                           : "भवन|निर्माणाधीन \xBE 10;  साझा \xBE 12"));
-        EXPECT_THAT(std::vector(legend, first.end()),
-                    Contains(layout == std::string("2009") ? "Drinking water|None" : "पेयजल|कोई नहीं"));
+                    IsSupersetOf(layout == std::string("2009")
+                                     ? Lines{"Building|Under construction (10);  Kuccha / thatched (11);  Shared (12)",
+                                             "Drinking water|Pond (seasonal) / tank (12)", "Boundary wall|None"}
+                                     : Lines{"भवन|निर्माणाधीन \xBE 10;  कच्चा [छप्पर] \xBE 11;  साझा \xBE 12",
+                                             "पेयजल|तालाब [मौसमी] \xBE 12", "चारदीवारी|कोई नहीं"}));
 
         ASSERT_EQ(cards->page_count(), 4);
         for (int page = 0; page < 4; ++page)
             EXPECT_THAT(text_lines(cards->page(page)).back(), EndsWith(fmt::format(" {} / 2", page % 2 + 1)));
+    }
+}
+
+TEST_P(Cards, ASectionOfHiddenQuestionsHasNoHeading) {
+    const std::pair<const char*, bool> settings[] = {{"", false},
+                                                     {"INSERT INTO Tavo2k_Settings VALUES (2, 0)", false},
+                                                     {"INSERT INTO Tavo2k_Settings VALUES (2, NULL)", false},
+                                                     {"INSERT INTO Tavo2k_Settings VALUES (2, 1)", true}};
+    for (const auto& [setting, shown] : settings) {
+        run("DELETE FROM Tavo2k_Settings");
+        if (*setting) run(setting);
+        for (const auto& layout : runtime::names("{2k6,2009}{,_Hnd}")) {
+            const auto name = "dw_rpt_schrepcrd_" + layout;
+            auto cards = retrieve(name, {"0100101", year});
+            runtime::call<void(report::Report&, const std::string&, const std::string&)>("f_caption_card", *cards, name,
+                                                                                         year);
+            const auto heading = layout.ends_with("_Hnd") ? "भवन एवं उपकरण संबंधी अतिरिक्त प्रश्न"
+                                                          : "Further building and equipment questions";
+            const auto page = cards->page(1);
+            EXPECT_EQ(std::ranges::count(text_lines(page), heading), shown ? 1 : 0) << setting << " " << layout;
+            // A heading's pale ground goes with its title.
+            const auto count = [&](auto is) {
+                return std::ranges::count_if(page, [&](const auto& mark) { return is(mark.shape.style); });
+            };
+            EXPECT_EQ(count([](const report::Style& style) { return style.background == layouts::pale_blue; }),
+                      count([](const report::Style& style) { return style.colour == layouts::navy; }))
+                << setting << " " << layout;
+        }
     }
 }
 

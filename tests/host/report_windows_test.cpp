@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include "platform/report/files.h"
+#include "platform/report/saved_report.h"
 #include "tests/support/desktop_test.h"
 
 namespace {
@@ -193,6 +195,40 @@ TEST_P(ReportWindows, TheViewerPaintsPagesAndHasAReportWindowsKeys) {
     press("w_frame", Qt::ALT | Qt::Key_X);
     EXPECT_FALSE(desktop::find_window("w_psr_viewer"));
     EXPECT_THAT(user.take(), ElementsAre(HasSubstr("No printer")));
+}
+
+TEST_P(ReportWindows, TheViewerPaintsAMarkOnlyOnItsPage) {
+    // Two black boxes that reach as far as a file allows beyond the page's corners, and a figure by its right edge.
+    struct Crafted final : report::Document {
+        report::Paper paper() const override { return {}; }
+        int page_count() const override { return 1; }
+        report::Page page(int) const override {
+            constexpr report::Style black{.background = runtime::colour::black};
+            constexpr report::Paper paper;
+            return {{{false, {-20'000, -20'000, 20'000, 20'000}, black}, ""},
+                    {{false, {paper.width(), paper.height(), 20'000, 20'000}, black}, ""},
+                    {{false, {paper.width() - paper.side_margin - 40, 1000, 20, 60}, {.points = 72}}, "8888888888"}};
+        }
+    };
+    report::save_bytes(report::encode(Crafted()), file("crafted.psr"));
+    with_file(file("crafted.psr"), [] { choose("w_frame", "m_reportviewer"); });
+    settle();
+    auto& viewer = dw_1("w_psr_viewer");
+    ASSERT_EQ(viewer.page_count(), 1);
+    const auto picture = viewer.viewport()->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    // The page, which is taller than the window, is white across its bottom line; beside it all is grey.
+    const auto white = [&](int x) { return qGray(picture.pixel(x, picture.height() - 1)) == 255; };
+    int page_left = 0, page_right = picture.width() - 1;
+    while (page_left < page_right && !white(page_left)) ++page_left;
+    while (page_right > page_left && !white(page_right)) --page_right;
+    ASSERT_GT(page_left, 1);
+    ASSERT_LT(page_right, picture.width() - 2);
+    const auto grey = qGray(QColor(Qt::darkGray).rgb());
+    int not_grey = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            not_grey += (x < page_left - 1 || x > page_right + 1) && qGray(picture.pixel(x, y)) != grey;
+    EXPECT_EQ(not_grey, 0);
 }
 
 TEST_P(ReportWindows, TheListOfMatchingNamesClosesWithTheFileDialog) {

@@ -29,7 +29,7 @@ TEST(Painting, InksEachMarkWhereItStandsAndNothingElse) {
     picture.fill(Qt::white);
     {
         QPainter painter(&picture);
-        Painter().paint(painter, page);
+        Painter().paint(painter, page, Paper());
     }
     // A rule is thin, so a band of a few dots around its line is looked at.
     const auto line_of = [](const Rect& at) { return Painter::dots(at).toRect().adjusted(-2, -2, 2, 2); };

@@ -1,6 +1,10 @@
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include "platform/report/files.h"
 #include "platform/report/painter.h"
 #include "platform/report/saved_report.h"
+#include "platform/runtime/paths.h"
 #include "tests/support/database_test.h"
 
 namespace {
@@ -168,6 +172,34 @@ TEST_P(Reports, AFailedSaveLeavesTheEarlierFileAndNoOther) {
     }
 }
 
+TEST_P(Reports, ASaveIntoADeviceOrAPipeIsRefusedAndOneThroughALinkWritesItsFile) {
+    // A null device of the test's own, where it may make one, stands for those of the system.
+    const auto pipe = file("pipe"), device = file("device"), to_pipe = file("to_pipe"), to_device = file("to_device");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    create_symlink(pipe, to_pipe);
+    std::vector targets{pipe, to_pipe};
+    if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+        create_symlink(device, to_device);
+        targets.insert(targets.end(), {device, to_device});
+    }
+    for (const auto type : {FileType::pdf, FileType::psr, FileType::csv, FileType::xlsx})
+        for (const auto& target : targets)
+            EXPECT_THAT([&] { save(shown, target, type); },
+                        testing::ThrowsMessage<runtime::Error>(HasSubstr("a device or a pipe, not a file")))
+                << target;
+    EXPECT_THROW(runtime::may_write("Save", pipe), runtime::Error);
+    EXPECT_TRUE(is_fifo(pipe) && is_symlink(to_pipe));
+    if (targets.size() > 2) EXPECT_TRUE(is_character_file(device) && is_symlink(to_device));
+
+    const auto written = file("written.csv"), to_written = file("to_written.csv");
+    save_bytes("earlier", written);
+    create_symlink(written, to_written);
+    save(shown, to_written, FileType::csv);
+    EXPECT_TRUE(is_symlink(to_written));
+    EXPECT_THAT(contents_of(written), StartsWith("\xEF\xBB\xBF"
+                                                 "code,kind,n\r\n"));
+}
+
 TEST_P(Reports, ASheetThatFitsOnlyOnceCompressedIsNotSavedCutShort) {
     shown.set_rows({shown.columns(), std::vector<sql::Row>(5000, {"01", 1, 1})});
     const FullDisk full(100'000);
@@ -238,7 +270,7 @@ TEST(SavedFiles, ACraftedPageCostsABoundedAmountOfWork) {
         crafted.marks = marks;
         DrawnTexts device;
         QPainter painter(&device);
-        Painter().paint(painter, decode(encode(crafted))->page(0));
+        Painter().paint(painter, decode(encode(crafted))->page(0), Paper());
         return device.drawn;
     };
 

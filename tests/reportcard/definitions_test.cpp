@@ -49,6 +49,37 @@ TEST_P(Definitions, TheDistrictCardSetsTwoYearsSideBySide) {
                     "the card has no figures."));
 }
 
+TEST_P(Definitions, TheDistrictCardSaysOnlyWhatHoldsOneNoteAfterAnother) {
+    add_blocks();
+    run("UPDATE Tavo2k_District SET DistName = NULL");
+    // In each year one school has no enrolment, and one a management that the state has defined.
+    add("Master", "SchCode BlkCd ClCode SchStatus SchCat SchMgt",
+        {"'0100101', '01', 'a', 0, 1, 1", "'0100102', '01', 'a', 0, 1, 12", "'0100103', '01', 'a', 0, 1, 1"});
+    add("Enrolment09", "SchCode ItemIdGroup CasteId C1_B", {"'0100101', 1, 1, 5", "'0100102', 1, 1, 6"});
+
+    const auto page = retrieve("dw_drc2010", {year, earlier_year})->page(0);
+    EXPECT_THAT(text_lines(page),
+                IsSupersetOf({"District :|Academic Year :|2010-11", "2010-11|1|1|2|0|0",
+                              "Total Blocks|Total Clusters|Total Schools|Closed Schools|Classrooms"}));
+    EXPECT_THAT(text_lines(page), Not(Contains(HasSubstr("Neither"))))
+        << "a district without a name still has its figures";
+    // The notes follow one another, line by line, as they hold.
+    std::vector<std::pair<int, std::string>> notes;
+    for (const auto& [shape, text] : page)
+        if (text.starts_with(year + ":") || text.starts_with(earlier_year + ":")) notes.emplace_back(shape.at.y, text);
+    ASSERT_THAT(notes, SizeIs(4));
+    for (std::size_t note = 1; note < notes.size(); ++note) EXPECT_EQ(notes[note].first - notes[note - 1].first, 80);
+    EXPECT_THAT(notes[0].second, StartsWith("2010-11: 1 functioning school has no enrolment"));
+    EXPECT_THAT(notes[1].second, StartsWith("2010-11: 1 counted school has a management"));
+    EXPECT_THAT(notes[2].second, StartsWith("2008-09: 1 functioning school has no enrolment"));
+
+    // Two years without such schools, while others have them.
+    EXPECT_THAT(text_lines(retrieve("dw_drc2010", {"2009-10", "2007-08"})->page(0)),
+                ElementsAre("DISTRICT REPORT CARD", "District :|Academic Year :|2009-10",
+                            "Neither 2009-10 nor 2007-08 has a functioning school with enrolment in the 2009 format, "
+                            "so the card has no figures."));
+}
+
 TEST_P(Definitions, CodeListsOfferOnlyTheVisibleRows) {
     run("DELETE FROM Tavo2k_Water");
     run("INSERT INTO Tavo2k_Water VALUES (1, 'Well', NULL, 0), (2, NULL, NULL, 0), (3, 'x', NULL, 1), (4, 'x', NULL, "
