@@ -45,8 +45,12 @@ protected:
         const bool handled = QMdiSubWindow::eventFilter(watched, event);
         if (watched != widget() || event->type() != QEvent::Hide || !widget()->isHidden() || isMinimized())
             return handled;
-        if (auto* area = mdiArea(); area && area->currentSubWindow() == this)
-            opener&& sheet_in(opener) ? area->setActiveSubWindow(opener) : area->activatePreviousSubWindow();
+        if (auto* area = mdiArea(); area && area->currentSubWindow() == this) {
+            if (sheet_in(opener))
+                area->setActiveSubWindow(opener);
+            else
+                area->activatePreviousSubWindow();
+        }
         close();
         return handled;
     }
