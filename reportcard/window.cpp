@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <map>
 #include <set>
 
 #include "platform/desktop/printing.h"
@@ -213,8 +214,7 @@ private:
         auto not_processed = items;
         try {
             auto without_a_card = retrieve(items, layout);
-            if (dw_1().rowcount() > 0 && deliver(runtime::trim(items.front()), to_printer))
-                not_processed = std::move(without_a_card);
+            if (dw_1().rowcount() > 0 && deliver(items, to_printer)) not_processed = std::move(without_a_card);
         } catch (const std::exception& error) {
             runtime::error_box(run_title, error.what() + std::string("\nNothing was printed or saved."));
         }
@@ -251,11 +251,19 @@ private:
         return items;
     }
 
-    /// False when the user backs out.
-    bool deliver(const std::string& first_item, bool to_printer) {
-        label("st_mess").setText(QString::fromStdString(
-            (in_mode("P") ? "Printing report card for : " : "Saving report card for : ") + first_item));
+    /// False when the user backs out. Meanwhile the window names the school whose card is in hand.
+    bool deliver(const Items& items, bool to_printer) {
+        const std::string doing = in_mode("P") ? "Printing report card for : " : "Saving report card for : ";
+        const auto first_item = runtime::trim(items.front());
+        label("st_mess").setText(QString::fromStdString(doing + first_item));
         desktop::repaint_now();
+        std::map<std::string, std::string> item_of_school;
+        for (const auto& item : items) item_of_school.emplace(school_code(item), runtime::trim(item));
+        const auto& cards = dw_1().object();
+        const runtime::Progress progress([&](int page, int) {
+            if (const int row = cards.first_row_of_page(page); row >= 0)
+                label("st_mess").setText(QString::fromStdString(doing + item_of_school[cards.row(row).front().text()]));
+        });
         if (in_mode("P")) return !to_printer || dw_1().print();
         runtime::make_folder(destination());
         // A block, its first cluster and its first village all begin with the same school.

@@ -142,7 +142,9 @@ private:
         std::deque<report::Report> reports;
         std::vector<const report::Document*> job;
         auto arguments = shown.arguments();
-        for (const auto& block : runtime::rows_of("SELECT BlkCd FROM Tavo2k_Block ORDER BY BlkCd")) {
+        const auto blocks = runtime::rows_of("SELECT BlkCd FROM Tavo2k_Block ORDER BY BlkCd");
+        for (int number = 0; const auto& block : blocks) {
+            runtime::step("Block", number++, static_cast<int>(blocks.size()));
             arguments.back() = block.front();
             auto& of_block = reports.emplace_back(shown.definition());  // which holds the sort
             of_block.retrieve(tran_orcl(), arguments);

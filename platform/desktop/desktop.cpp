@@ -2,6 +2,7 @@
 
 #include <QtWidgets>
 
+#include "platform/desktop/frame.h"
 #include "platform/report/painter.h"
 #include "platform/runtime/paths.h"
 
@@ -9,6 +10,19 @@ namespace desktop {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// Set once long work under the busy pointer has repainted: the keys and clicks that come after its last repaint are
+/// meant for no part of it either, and must not act once it is over.
+bool repainted_in_work = false;
+bool busy_now = false;
+bool progress_told = false;
+
+/// What repaint_now() dropped would otherwise be let through once the work is done, and act on whatever is then in
+/// front. So the rest is dropped too at the end, and before the work asks the user something.
+void drop_what_came_since_the_last_repaint() {
+    if (std::exchange(repainted_in_work, false)) repaint_now();
+    repainted_in_work = false;
+}
 
 class InputDropper final : public QObject {
     bool eventFilter(QObject*, QEvent* event) override {
@@ -92,7 +106,19 @@ runtime::Answer DesktopUser::show(const runtime::Box& box) {
 }
 
 void DesktopUser::set_busy(bool busy) {
-    busy ? QApplication::setOverrideCursor(Qt::WaitCursor) : QApplication::restoreOverrideCursor();
+    busy_now = busy;
+    if (busy) return QApplication::setOverrideCursor(Qt::WaitCursor);
+    drop_what_came_since_the_last_repaint();
+    if (auto* frame = Frame::current(); frame && std::exchange(progress_told, false)) frame->show_microhelp("Ready");
+    QApplication::restoreOverrideCursor();
+}
+
+void DesktopUser::show_progress(const std::string& text) {
+    if (auto* frame = Frame::current(); frame && !text.empty()) {
+        frame->show_microhelp(QString::fromStdString(text));
+        progress_told = true;
+    }
+    repaint_now();
 }
 
 void run_event(const std::function<void()>& code) {
@@ -107,9 +133,11 @@ void repaint_now() {
     InputDropper dropper;
     qApp->installEventFilter(&dropper);
     QApplication::processEvents();
+    repainted_in_work = busy_now;
 }
 
 ArrowPointer::ArrowPointer() {
+    drop_what_came_since_the_last_repaint();
     QApplication::setOverrideCursor(Qt::ArrowCursor);
 }
 

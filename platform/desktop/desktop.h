@@ -14,17 +14,19 @@ namespace desktop {
 /// Gives the running QApplication its look.
 void set_up_look();
 
-/// Shows boxes as real boxes, and the busy pointer as a real one.
+/// Shows boxes as real boxes, the busy pointer as a real one, and the steps of long work in the frame's status line.
 class DesktopUser final : public runtime::User {
 public:
     runtime::Answer show(const runtime::Box& box) override;
     void set_busy(bool busy) override;
+    void show_progress(const std::string& text) override;
 };
 
 /// Runs an event's code. An error thrown in it ends the event with a box, not the program.
 void run_event(const std::function<void()>& code);
 
-/// Repaints in the middle of long work. What the user has typed or clicked meanwhile is dropped.
+/// Repaints in the middle of long work. What the user has typed or clicked meanwhile is dropped, and so is what comes
+/// after, until the busy pointer goes or the user is asked something.
 void repaint_now();
 
 /// The arrow, for as long as the user is being asked something in the middle of long work.

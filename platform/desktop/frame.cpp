@@ -1,6 +1,7 @@
 #include "platform/desktop/frame.h"
 
 #include <QtWidgets>
+#include <set>
 
 #include "platform/desktop/menu.h"
 
@@ -13,9 +14,14 @@ const Window* sheet_in(const QMdiSubWindow* holder) {
     return holder && holder->isVisible() ? static_cast<Window*>(holder->widget()) : nullptr;
 }
 
-/// Closes together with its sheet, whichever of the two is told to.
+/// Closes together with its sheet, whichever of the two is told to, and then brings back the sheet that was in front
+/// when it opened.
 class SheetHolder final : public QMdiSubWindow {
 public:
+    /// How many title bars down and to the right of the others of its kind it lies, so that it hides none of them.
+    int depth = 0;
+    QPointer<QMdiSubWindow> opener;
+
     explicit SheetHolder(Window& sheet) {
         setAttribute(Qt::WA_DeleteOnClose);
         setWidget(&sheet);
@@ -27,12 +33,24 @@ public:
     }
 
 protected:
+    /// A minimised sheet that is in front takes the keys itself, and Enter brings it back.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (isMinimized() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) return showNormal();
+        QMdiSubWindow::keyPressEvent(event);
+    }
+
     /// A closed sheet is only deleted later. Its holder closes at once, so that the frame's menu follows the sheet now
     /// in front before the next key comes: a shortcut typed meanwhile would find the closed sheet's menu gone.
     bool eventFilter(QObject* watched, QEvent* event) override {
         const bool handled = QMdiSubWindow::eventFilter(watched, event);
-        if (watched != widget() || event->type() != QEvent::Hide || !widget()->isHidden()) return handled;
-        if (auto* area = mdiArea(); area && area->currentSubWindow() == this) area->activatePreviousSubWindow();
+        if (watched != widget() || event->type() != QEvent::Hide || !widget()->isHidden() || isMinimized())
+            return handled;
+        if (auto* area = mdiArea(); area && area->currentSubWindow() == this) {
+            if (sheet_in(opener))
+                area->setActiveSubWindow(opener);
+            else
+                area->activatePreviousSubWindow();
+        }
         close();
         return handled;
     }
@@ -70,8 +88,7 @@ Frame* Frame::current() {
 
 void Frame::open() {
     show_menu_of_active_sheet();
-    // A menu without buttons would otherwise let the sheets jump up under the pointer.
-    toolbar_->setMinimumHeight(toolbar_->sizeHint().height());
+    qApp->installEventFilter(this);
     show_microhelp("Ready");
     connect(bars_->statusBar(), &QStatusBar::messageChanged, this, [this](const QString& text) {
         if (text.isEmpty()) show_microhelp("Ready");
@@ -81,9 +98,17 @@ void Frame::open() {
 void Frame::show_sheet(Window& sheet) {
     auto* holder = qobject_cast<QMdiSubWindow*>(sheet.parentWidget());
     if (!holder) {
-        holder = area_->addSubWindow(new SheetHolder(sheet));
+        auto* created = new SheetHolder(sheet);
+        created->opener = area_->currentSubWindow();
+        std::set<int> taken;
+        for (auto* other : area_->subWindowList())
+            if (sheet_in(other) && sheet_in(other)->traits().resizable == sheet.traits().resizable)
+                taken.insert(static_cast<SheetHolder*>(other)->depth);
+        while (taken.contains(created->depth)) ++created->depth;
+        holder = area_->addSubWindow(created);
         connect(
             holder, &QObject::destroyed, area_, [this] { arrange_sheets(); }, Qt::QueuedConnection);
+        connect(holder, &QMdiSubWindow::windowStateChanged, this, &Frame::arrange_sheets);
         holder->show();
         arrange_sheets();
     }
@@ -97,26 +122,44 @@ void Frame::show_microhelp(const QString& text) {
 }
 
 bool Frame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize) arrange_sheets();
+    if (watched == area_ && event->type() == QEvent::Resize) arrange_sheets();
+    if (event->type() == QEvent::MouseButtonRelease) QTimer::singleShot(0, this, &Frame::fit_toolbar);
     return Window::eventFilter(watched, event);
 }
 
 void Frame::show_menu_of_active_sheet() {
     const auto* sheet = sheet_in(area_->currentSubWindow());
     (sheet && sheet->menu() ? sheet->menu() : menu())->show_on(*bars_->menuBar(), *toolbar_);
+    fit_toolbar();
+}
+
+/// A menu without buttons leaves no empty toolbar. The sheets move when it comes or goes, so that waits until no mouse
+/// button is down: a click that brings a sheet to the front would otherwise be let go over another place.
+void Frame::fit_toolbar() {
+    if (QApplication::mouseButtons() != Qt::NoButton) return;
+    const auto actions = toolbar_->actions();
+    toolbar_->setVisible(std::ranges::any_of(actions, [](const QAction* action) { return !action->isSeparator(); }));
 }
 
 void Frame::arrange_sheets() {
+    const auto offset_of = [](QMdiSubWindow* holder) {
+        return static_cast<SheetHolder*>(holder)->depth *
+               holder->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, holder);
+    };
+    const auto placed = [](QMdiSubWindow* holder, bool resizable) {
+        return sheet_in(holder) && sheet_in(holder)->traits().resizable == resizable && !holder->isMinimized() &&
+               !holder->isMaximized();
+    };
     int left = 0;
     for (auto* holder : area_->subWindowList()) {
-        if (!sheet_in(holder) || sheet_in(holder)->traits().resizable) continue;
-        holder->setGeometry({{0, 0}, holder->minimumSizeHint()});
-        left = std::max(left, holder->width());
+        if (!placed(holder, false)) continue;
+        holder->setGeometry({{offset_of(holder), offset_of(holder)}, holder->minimumSizeHint()});
+        left = std::max(left, holder->geometry().right() + 1);
     }
     for (auto* holder : area_->subWindowList())
-        if (sheet_in(holder) && sheet_in(holder)->traits().resizable && !holder->isMaximized() &&
-            !holder->isMinimized())
-            holder->setGeometry(left, 0, area_->width() - left, area_->height());
+        if (placed(holder, true))
+            holder->setGeometry(left + offset_of(holder), offset_of(holder), area_->width() - left - offset_of(holder),
+                                area_->height() - offset_of(holder));
 }
 
 }  // namespace desktop

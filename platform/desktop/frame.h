@@ -25,6 +25,7 @@ public:
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void show_menu_of_active_sheet();
+    void fit_toolbar();
     void arrange_sheets();
 
     QMainWindow* bars_;

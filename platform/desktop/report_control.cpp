@@ -192,8 +192,9 @@ QRectF ReportControl::shown_area() const {
     return Painter::dots({0, 0, paper.body_width(), paper.body_height() + Paper::top_margin / 2});
 }
 
+/// The zoom is the preview's: the ordinary view always fills the width, as the report was first shown.
 double ReportControl::scale() const {
-    if (zoom_ > 0) return natural_scale * zoom_ / 100;
+    if (preview_ && zoom_ > 0) return natural_scale * zoom_ / 100;
     return std::clamp((viewport()->width() - 2 * gap) / shown_area().width(), natural_scale / 4, natural_scale);
 }
 

@@ -32,7 +32,8 @@ public:
     /// Takes "DataWindow.Print.Preview = Yes" or "No", and "DataWindow.Print.Preview.Zoom = " with a percentage.
     void modify(std::string_view expression);
     bool preview() const { return preview_; }
-    /// Until a percentage is chosen this is 0, and the page is shown as large as fits, up to its natural size.
+    /// That of the preview. Until a percentage is chosen this is 0, and the page is shown as large as fits, up to its
+    /// natural size, as it always is in the ordinary view.
     int zoom() const { return zoom_; }
 
     /// Counts from 0.

@@ -15,6 +15,7 @@
 #include "platform/report/saved_report.h"
 #include "platform/runtime/paths.h"
 #include "platform/runtime/registry.h"
+#include "platform/runtime/user.h"
 
 namespace report {
 namespace {
@@ -44,6 +45,7 @@ std::string csv_field(const Value& value) {
 void for_each_line(const Report& report, const std::function<void(const sql::Row&)>& take) {
     take({report.columns().begin(), report.columns().end()});
     for (int number = 0; number < report.row_count(); ++number) {
+        runtime::step("Row", number, report.row_count());
         sql::Row row(report.row(number).begin(), report.row(number).begin() + std::ssize(report.columns()));
         for (auto& value : row)
             if (value.is_text()) value = display_text(value.text()).toStdString();
@@ -123,10 +125,13 @@ void save_pdf(const std::vector<const Document*>& documents, const fs::path& fil
     pdf.setResolution(Painter::dots_per_inch);
     QPainter painter;
     Painter pages;
+    int all_pages = 0, done = 0;
+    for (const auto* document : documents) all_pages += document->page_count();
     for (const auto* document : documents) {
         const auto orientation = document->paper().landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
         pdf.setPageLayout({QPageSize(QPageSize::A4), orientation, {}});
         for (int number = 0; number < document->page_count(); ++number) {
+            runtime::step("Page", done++, all_pages);
             painter.isActive() ? pdf.newPage() : painter.begin(&pdf);
             painter.resetTransform();
             painter.translate(Painter::dots({Paper::side_margin, Paper::top_margin}).topLeft());

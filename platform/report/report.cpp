@@ -185,6 +185,13 @@ int Report::page_of_row(int row_number) const {
     return 0;
 }
 
+int Report::first_row_of_page(int page_number) const {
+    for (const auto& placement : pages_.at(page_number))
+        for (const auto& detail : definition_.details)
+            if (placement.band == &detail) return placement.first_row;
+    return -1;
+}
+
 std::vector<const Band*> Report::bands() const {
     std::vector bands{&definition_.header, &definition_.group_header, &definition_.group_trailer, &definition_.summary,
                       &definition_.footer};

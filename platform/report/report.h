@@ -52,6 +52,8 @@ public:
     int page_count() const override { return static_cast<int>(pages_.size()); }
     Page page(int number) const override;
     int page_of_row(int row_number) const;
+    /// The first row that the page shows in a detail band, or -1 when it shows none.
+    int first_row_of_page(int page_number) const;
 
 private:
     class BandScope;

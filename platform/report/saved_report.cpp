@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/runtime/registry.h"
+#include "platform/runtime/user.h"
 
 namespace report {
 namespace {
@@ -165,6 +166,7 @@ std::string encode(const Document& document) {
     std::string pages;
     put(pages, {document.page_count()});
     for (int number = 0; number < document.page_count(); ++number) {
+        runtime::step("Page", number, document.page_count());
         const auto page = document.page(number);
         put(pages, {std::ssize(page)});
         for (const auto& mark : page) put(pages, {shapes.number_of(mark.shape), texts.number_of(mark.text)});

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 /// What code without widgets can show to the user and ask of them.
 namespace runtime {
@@ -25,6 +27,8 @@ public:
 
     virtual Answer show(const Box& box) = 0;
     virtual void set_busy(bool /*busy*/) {}
+    /// Long work is under way, at the step that `text` tells of, or that it shows itself when that is empty.
+    virtual void show_progress(const std::string& /*text*/) {}
 
 private:
     User* earlier_;
@@ -42,6 +46,25 @@ public:
     ~BusyPointer();
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+/// Long work calls this at each of its steps, counted from 0, of which there are `count`. At most ten times a second
+/// the user is shown the step in hand: by the newest Progress alive, or else as "<unit> <number> of <count>".
+void step(std::string_view unit, int number, int count);
+
+/// Shows the steps of long work in a way of its own, for as long as it lives.
+class Progress {
+public:
+    using Show = std::function<void(int number, int count)>;
+    explicit Progress(Show show);
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+private:
+    Show show_;
+    Progress* earlier_;
+    friend void step(std::string_view unit, int number, int count);
 };
 
 /// Carries a window's argument to it as it opens, and its result back as it closes.

@@ -24,4 +24,28 @@ TEST_P(ReportView, ShowsThePageInEitherViewAndLargerWhenZoomedIn) {
     EXPECT_GT(ink(), 3 * whole_page);
 }
 
+TEST_P(ReportView, TheZoomBelongsToThePreviewAndLeavingItGivesBackTheViewAsOpened) {
+    const auto picture = [] {
+        settle();
+        return dw_1("w_report").viewport()->grab().toImage();
+    };
+    const auto preview_by_key = [] { press("w_frame", Qt::ALT | Qt::Key_V); };
+    const auto preview_by_mouse = [] { choose("w_report", "m_printpreview"); };
+    desktop::open("w_report", 999);
+    const auto as_opened = picture();
+    for (const auto* zoom : {"m_25%", "m_300%", "m_normal"}) {
+        preview_by_key();
+        choose("w_report", zoom);
+        const auto zoomed = picture();
+        preview_by_mouse();
+        EXPECT_TRUE(picture() == as_opened) << zoom;
+        preview_by_mouse();
+        EXPECT_TRUE(picture() == zoomed) << zoom << " stays the preview's";
+        preview_by_key();
+    }
+    choose("w_report", "m_25%");
+    choose("w_report", "m_normal");
+    EXPECT_TRUE(picture() == as_opened) << "Normal in the ordinary view";
+}
+
 }  // namespace

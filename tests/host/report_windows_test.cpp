@@ -314,3 +314,125 @@ TEST_P(ReportWindows, PrintAllPrintsEveryBlockInTheSortAndFilterShown) {
 }
 
 }  // namespace
+
+// The sheets in the frame
+
+class Sheets : public ReportWindows {
+protected:
+    static QMdiSubWindow& holder_of(const char* name) {
+        return *qobject_cast<QMdiSubWindow*>(window(name).parentWidget());
+    }
+    static QMdiSubWindow* in_front() { return window("w_frame").findChild<QMdiArea*>()->currentSubWindow(); }
+    static bool toolbar_shown() { return window("w_frame").findChild<QToolBar*>()->isVisible(); }
+
+    /// The frame's menu bar, as its texts.
+    static std::string menu_bar() {
+        Lines texts;
+        for (const auto* item : window("w_frame").findChild<QMenuBar*>()->actions())
+            texts.push_back(item->text().toStdString());
+        return runtime::join(texts);
+    }
+
+    /// Clicks a box in the sheet's title bar.
+    static void click_box(const char* name, QStyle::SubControl box) {
+        auto& holder = holder_of(name);
+        QStyleOptionTitleBar option;
+        option.initFrom(&holder);
+        option.rect = {0, 0, holder.width(), holder.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &holder)};
+        option.titleBarFlags = holder.windowFlags();
+        option.titleBarState = static_cast<int>(holder.windowState());
+        option.subControls = QStyle::SC_All;
+        const auto at = holder.style()->subControlRect(QStyle::CC_TitleBar, &option, box, &holder).center();
+        for (const auto& step : {QPoint(1, 0), QPoint()})  // the holder acts on the box that the pointer moved over
+            QTest::mouseMove(&holder, at + step);
+        QTest::mouseClick(&holder, Qt::LeftButton, {}, at);
+        settle();
+    }
+
+    static void ctrl_tab() {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        settle();
+    }
+};
+ON_SQLITE(Sheets);
+
+TEST_P(Sheets, AMinimisedSheetStaysInSightAndComesBackByMouseOrKeyboard) {
+    compile();
+    show("Schools by management");
+    for (const auto* name : {chooser, "w_report"}) {
+        auto& holder = holder_of(name);
+        holder.mdiArea()->setActiveSubWindow(&holder);
+        const auto before = holder.geometry();
+        const auto menu = menu_bar();
+        click_box(name, QStyle::SC_TitleBarMinButton);
+        ASSERT_TRUE(desktop::find_window(name)) << name;
+        EXPECT_TRUE(holder.isVisible()) << name;
+        EXPECT_TRUE(holder.isMinimized()) << name;
+        EXPECT_EQ(in_front(), &holder) << name;
+        EXPECT_EQ(menu_bar(), menu) << name;
+
+        // By keyboard: Ctrl+Tab goes to the other sheet and back, and Enter brings this one back.
+        ctrl_tab();
+        EXPECT_NE(in_front(), &holder) << name;
+        ctrl_tab();
+        ASSERT_EQ(in_front(), &holder) << name;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(holder.isMinimized()) << name;
+        EXPECT_EQ(holder.geometry(), before) << name;
+
+        // By mouse: its restore box.
+        click_box(name, QStyle::SC_TitleBarMinButton);
+        click_box(name, QStyle::SC_TitleBarNormalButton);
+        EXPECT_FALSE(holder.isMinimized()) << name;
+        EXPECT_EQ(holder.geometry(), before) << name;
+    }
+    EXPECT_THAT(user.take(), IsEmpty());
+}
+
+TEST_P(Sheets, NoSheetHidesAnotherAndClosingOneBringsBackItsOpener) {
+    compile();
+    show("Schools by management");
+    choose("w_report", "m_showsql");
+    // The user looks at the chooser and goes back to the SQL before leaving it.
+    QTest::mouseClick(&window(chooser), Qt::LeftButton, {}, {4, 4});
+    QTest::mouseClick(&window("w_popup"), Qt::LeftButton, {}, {4, 4});
+    settle();
+    ASSERT_EQ(in_front(), &holder_of("w_popup"));
+    const auto report = holder_of("w_report").geometry(), popup = holder_of("w_popup").geometry();
+    const int title_bar = holder_of("w_report").widget()->y();
+    EXPECT_GE(popup.top(), report.top() + title_bar) << "the report's title bar stays in sight";
+    EXPECT_GE(popup.left(), report.left() + title_bar);
+    EXPECT_FALSE(report.intersects(holder_of(chooser).geometry()));
+
+    press("w_frame", Qt::ALT | Qt::Key_X);
+    EXPECT_EQ(in_front(), &holder_of("w_report"));
+    EXPECT_EQ(menu_bar(), "&Output, &Rows");
+    press("w_frame", Qt::ALT | Qt::Key_X);
+    EXPECT_EQ(in_front(), &holder_of(chooser));
+
+    desktop::open("w_village_repopt");
+    EXPECT_NE(holder_of("w_village_repopt").geometry(), holder_of(chooser).geometry());
+}
+
+TEST_P(Sheets, TheToolbarShowsOnlyForAMenuWithButtons) {
+    EXPECT_TRUE(toolbar_shown()) << "the frame's own";
+    desktop::open(chooser);
+    settle();
+    EXPECT_FALSE(toolbar_shown());
+    desktop::open("w_report", 999);
+    settle();
+    EXPECT_TRUE(toolbar_shown());
+
+    // A click that brings the chooser to the front is let go over the place where it was pressed.
+    const QPoint on_list(20, 20);
+    auto* list = window(chooser).list("lb_report").viewport();
+    QTest::mousePress(list, Qt::LeftButton, {}, on_list);
+    EXPECT_EQ(in_front(), &holder_of(chooser));
+    EXPECT_TRUE(toolbar_shown());
+    const auto pressed_at = list->mapToGlobal(on_list);
+    QTest::mouseRelease(list, Qt::LeftButton, {}, on_list);
+    settle();
+    EXPECT_FALSE(toolbar_shown());
+    EXPECT_NE(list->mapToGlobal(on_list), pressed_at) << "the sheets moved up, but only once the button was let go";
+}

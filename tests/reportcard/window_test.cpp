@@ -309,6 +309,78 @@ TEST_P(CardWindow, EnterPrintsAllListedSchoolsAndOffersAFileWhenThereIsNoPrinter
     });
 }
 
+TEST_P(CardWindow, ALongRunNamesTheSchoolInHandAndDropsWhatIsTypedMeanwhile) {
+    Lines schools;
+    for (int number = 1; number <= 200; ++number)
+        schools.push_back(fmt::format("'0109{:03}', '01009', '010009', 'School {}', 0, 1, 1", number, number));
+    add("Master", "SchCode VilCode ClCode SchName SchStatus SchMgt SchCat", schools);
+    in_mode("m_print", [&](Window& w) {
+        pick(w, "ddlb_blk", "01");
+        RealBoxes boxes;  // the program's own user, which shows the run
+        Lines shown;
+        int returns = 0;
+        QTimer user_at_the_keyboard;
+        user_at_the_keyboard.callOnTimeout([&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                dialog && dialog->inherits("QFileDialog")) {
+                dialog->findChild<QLineEdit*>("fileNameEdit")->setText(file("cards.pdf").c_str());
+                return dialog->accept();
+            }
+            // While the cards are written: the window says so, and shows the busy pointer.
+            const auto* pointer = QApplication::overrideCursor();
+            if (!pointer || pointer->shape() != Qt::WaitCursor || QApplication::activeModalWidget() != &w ||
+                text_of(w, "st_mess").empty())
+                return;
+            shown.push_back(text_of(w, "st_mess"));
+            // Enter, as the first card is shown and until the last, which would print the block once more.
+            if (shown.size() == 1 || ++returns > 20) return;
+            for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(QApplication::focusWidget(), new QKeyEvent(type, Qt::Key_Return, {}));
+        });
+        user_at_the_keyboard.start(1);
+        press("w_printall_report", Qt::Key_Return);
+        user_at_the_keyboard.stop();
+        settle();
+
+        EXPECT_THAT(boxes.take(), ElementsAre(HasSubstr("Total 203 schools"), HasSubstr("No printer")));
+        ASSERT_TRUE(desktop::find_window("w_printall_report"));
+        EXPECT_EQ(runtime::split(text_of_pdf(file("cards.pdf")), '\f').size() - 1, cards().page_count());
+        // The school whose card is being written, in the order of the list, and more than one as the run goes on.
+        ASSERT_THAT(shown, SizeIs(testing::Gt(1)));
+        EXPECT_TRUE(std::ranges::is_sorted(shown)) << runtime::join(shown);
+        EXPECT_NE(shown.front(), shown.back());
+        for (const auto& text : shown) EXPECT_THAT(text, testing::MatchesRegex("Printing report card for : 01.*"));
+        EXPECT_TRUE(text_of(w, "st_mess").empty());
+    });
+}
+
+class Runs : public DesktopTest {};
+ON_SQLITE(Runs);
+
+TEST_P(Runs, WhatIsTypedAfterTheLastRepaintOfARunIsDroppedAsWell) {
+    RealBoxes boxes;
+    QLineEdit typed_into;
+    typed_into.show();
+    const auto type = [&] {
+        for (const auto event : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(&typed_into, new QKeyEvent(event, Qt::Key_A, {}, "a"));
+    };
+    {
+        const runtime::BusyPointer busy;
+        desktop::repaint_now();
+        type();  // before the run asks something
+        runtime::message_box(run_title, "Asked");
+        desktop::repaint_now();
+        type();  // before the run is over
+    }
+    settle();
+    EXPECT_EQ(typed_into.text(), "");
+    EXPECT_THAT(boxes.take(), SizeIs(1));
+    type();
+    settle();
+    EXPECT_EQ(typed_into.text(), "a") << "after the run";
+}
+
 TEST_P(CardWindow, SavesInsideTheFolderAndReportsAFailure) {
     in_mode("m_save", [&](Window& w) {
         EXPECT_EQ(text_of(w, "cb_printselected"), "Save");
