@@ -24,9 +24,17 @@ struct Cost {
 Cost cost_of(const Lines& arguments);
 Cost make_district(const std::string& database, int schools, int blocks = 30, int years = 10);
 double seconds_of(const std::function<void()>& work);
-double best_of_three(const std::function<double()>& measure);
 
-void show_ratio(const char* what, double seconds, const char* yardstick, double its_seconds, double at_most);
+/// The times of one work, a round at a time.
+using Seconds = std::vector<double>;
+
+/// Runs each work once a round, in the order given, for seven rounds, so that a change in the machine's load falls on
+/// a figure and its yardstick alike. Gives each work's times.
+std::vector<Seconds> by_turns(const std::vector<std::function<double()>>& works);
+
+/// Shows the median of the rounds' ratios, with the lowest and the highest, beside the median of either's times.
+void show_ratio(const char* what, const Seconds& seconds, const char* yardstick, const Seconds& its_seconds,
+                double at_most);
 void show_figure(const char* what, double figure, const char* unit, double at_most);
 
 void measure_compilation(const Districts& districts);

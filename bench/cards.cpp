@@ -84,13 +84,13 @@ double seconds_to_move_all(const std::string& district) {
     return seconds;
 }
 
-double seconds_to_read(sql::Transaction& tran, const std::string& rows) {
-    return best_of_three([&] {
+std::function<double()> reading(sql::Transaction& tran, const std::string& rows) {
+    return [&tran, rows] {
         return seconds_of([&] {
             if (!tran.select("SELECT * FROM Tavo2k_V_Enrolment09_Total WHERE " + rows))
                 throw std::runtime_error("No row.");
         });
-    });
+    };
 }
 
 }  // namespace
@@ -109,13 +109,13 @@ void measure_cards(const Districts& districts) {
     report::Report cards(report::definition_named(layout));
     cards.retrieve(tran, {schools(tran, 1000), year});
 
-    const double thousand = best_of_three([&] { return to_pdf(1000); });
-    show_ratio("1,000 cards to PDF", thousand, "a bare loop",
-               best_of_three([&] { return seconds_of_bare_loop(cards, pdf); }), 2);
-    show_ratio("1,000 cards to PDF", thousand, "100 cards", best_of_three([&] { return to_pdf(100); }), 10);
+    const auto pdfs = by_turns(
+        {[&] { return to_pdf(1000); }, [&] { return seconds_of_bare_loop(cards, pdf); }, [&] { return to_pdf(100); }});
+    show_ratio("1,000 cards to PDF", pdfs[0], "a bare loop", pdfs[1], 2);
+    show_ratio("1,000 cards to PDF", pdfs[0], "100 cards", pdfs[2], 10);
     show_figure("Memory for 1,000 cards", megabytes, "MB", 200);
-    show_ratio("One school's row of a view", seconds_to_read(tran, "SchCode = '0200101' AND Ac_Year = '2010-11'"),
-               "all its rows", seconds_to_read(tran, "TRUE"), 0.05);
+    const auto reads = by_turns({reading(tran, "SchCode = '0200101' AND Ac_Year = '2010-11'"), reading(tran, "TRUE")});
+    show_ratio("One school's row of a view", reads[0], "all its rows", reads[1], 0.05);
     show_figure("One card retrieved and shown, 10,000 schools", seconds_to_show_one_card(districts.large), "s", 0.2);
     show_figure("One card retrieved and shown, 1,000 schools", seconds_to_show_one_card(districts.small), "s", 0.2);
 

@@ -92,7 +92,9 @@ int statements_on(const std::string& address) {
     return statements;
 }
 
-void measure_on_server(double school_seconds, double village_seconds) {
+/// Either compilation on the server, each round beside the same on SQLite.
+void measure_on_server(const std::function<double()>& school_on_sqlite,
+                       const std::function<double()>& village_on_sqlite) {
     const PostgresServer server(Lines{});  // with the settings that it comes with
     for (const auto& [name, schools] : {std::pair<std::string, int>{"large", 10'000}, {"small", 1'000}}) {
         server.run("CREATE DATABASE " + name);
@@ -104,12 +106,13 @@ void measure_on_server(double school_seconds, double village_seconds) {
         return server.address("copy");
     };
     for (const auto& [level, what, on_sqlite] :
-         {std::tuple{"school", "School compilation on PostgreSQL", school_seconds},
-          {"village", "Village compilation on PostgreSQL", village_seconds}}) {
-        const auto seconds = best_of_three([&, level = level] {
+         {std::tuple{"school", "School compilation on PostgreSQL", school_on_sqlite},
+          {"village", "Village compilation on PostgreSQL", village_on_sqlite}}) {
+        const auto on_server = [&, level = level] {
             return cost_of({"compile", fresh_copy("large"), level, year}).seconds;
-        });
-        show_ratio(what, seconds, "SQLite", on_sqlite, 3);
+        };
+        const auto seconds = by_turns({on_server, on_sqlite});
+        show_ratio(what, seconds[0], "SQLite", seconds[1], 3);
     }
     const int for_few = statements_on(fresh_copy("small"));
     show_figure("Statements for 10,000 schools", statements_on(fresh_copy("large")),
@@ -122,23 +125,25 @@ void measure_compilation(const Districts& districts) {
     const auto copy = districts.scratch + "/copy.db";
     double megabytes = 0;
     const auto first_run = [&](const std::string& district, const char* level) {
-        return best_of_three([&] {
+        return [&, level] {
             std::filesystem::copy_file(district, copy, std::filesystem::copy_options::overwrite_existing);
             sync();
             const auto cost = cost_of({"compile", copy, level, year});
             megabytes = std::max(megabytes, cost.megabytes);
             return cost.seconds;
-        });
+        };
     };
-    const auto floor = [&](const Floor& work) { return best_of_three([&] { return seconds_of_floor(copy, work); }); };
+    // The floor reads and writes the copy that the compilation before it has left.
+    const auto floor = [&](Floor work) { return [&, work] { return seconds_of_floor(copy, work); }; };
 
-    const double school = first_run(districts.large, "school");
-    show_ratio("School compilation on SQLite", school, "its floor", floor(school_floor()), 2.5);
-    const double village = first_run(districts.large, "village");
-    show_ratio("Village compilation on SQLite", village, "its floor", floor(village_floor()), 2.5);
-    show_ratio("Compiling 10,000 schools", school, "1,000 schools", first_run(districts.small, "school"), 10);
+    const auto school =
+        by_turns({first_run(districts.large, "school"), floor(school_floor()), first_run(districts.small, "school")});
+    show_ratio("School compilation on SQLite", school[0], "its floor", school[1], 2.5);
+    const auto village = by_turns({first_run(districts.large, "village"), floor(village_floor())});
+    show_ratio("Village compilation on SQLite", village[0], "its floor", village[1], 2.5);
+    show_ratio("Compiling 10,000 schools", school[0], "1,000 schools", school[2], 10);
     show_figure("Memory while compiling", megabytes, "MB, the database's cache included", 100);
-    measure_on_server(school, village);
+    measure_on_server(first_run(districts.large, "school"), first_run(districts.large, "village"));
 }
 
 }  // namespace bench

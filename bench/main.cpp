@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "bench/bench.h"
 #include "host/app/windows.h"
@@ -18,8 +19,15 @@ double own_megabytes(qint64 process) {
     return line == std::string::npos ? 0 : std::stod(status.substr(line + 8)) / 1024;
 }
 
+constexpr int rounds = 7;
+
+double median(Seconds figures) {
+    std::ranges::sort(figures);
+    return figures[figures.size() / 2];
+}
+
 void show(const char* what, const std::string& figure, double value, double at_most) {
-    fmt::print("{:<47}{:<56}at most {:<5}{}\n", what, figure, at_most, value <= at_most ? "" : "MISSED");
+    fmt::print("{:<47}{:<70}at most {:<5}{}\n", what, figure, at_most, value <= at_most ? "" : "MISSED");
     std::fflush(stdout);
 }
 
@@ -32,8 +40,11 @@ double seconds_of(const std::function<void()>& work) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-double best_of_three(const std::function<double()>& measure) {
-    return std::min({measure(), measure(), measure()});
+std::vector<Seconds> by_turns(const std::vector<std::function<double()>>& works) {
+    std::vector<Seconds> seconds(works.size());
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t work = 0; work < works.size(); ++work) seconds[work].push_back(works[work]());
+    return seconds;
 }
 
 Cost cost_of(const Lines& arguments) {
@@ -52,10 +63,15 @@ Cost make_district(const std::string& database, int schools, int blocks, int yea
                     "--years", std::to_string(years)});
 }
 
-void show_ratio(const char* what, double seconds, const char* yardstick, double its_seconds, double at_most) {
-    const double ratio = seconds / its_seconds;
-    show(what, fmt::format("{:.3g} x {} ({:.3g} s / {:.3g} s)", ratio, yardstick, seconds, its_seconds), ratio,
-         at_most);
+void show_ratio(const char* what, const Seconds& seconds, const char* yardstick, const Seconds& its_seconds,
+                double at_most) {
+    Seconds ratios;
+    for (std::size_t round = 0; round < seconds.size(); ++round) ratios.push_back(seconds[round] / its_seconds[round]);
+    const double ratio = median(ratios);
+    show(what,
+         fmt::format("{:.3g} x {}, {:.3g} to {:.3g} ({:.3g} s / {:.3g} s)", ratio, yardstick, std::ranges::min(ratios),
+                     std::ranges::max(ratios), median(seconds), median(its_seconds)),
+         ratio, at_most);
 }
 
 void show_figure(const char* what, double figure, const char* unit, double at_most) {
@@ -76,6 +92,10 @@ int main(int argc, char** argv) {
     const QTemporaryDir folder(BUILD_DIR "/bench-XXXXXX");
     const auto scratch = folder.path().toStdString();
     const Districts districts{scratch + "/large.db", scratch + "/small.db", scratch};
+    fmt::print(
+        "A ratio is the median of {} rounds, each timing the figure and then its yardstick; after it come the "
+        "lowest\nand the highest of the rounds, and in brackets the median times.\n",
+        rounds);
     show_figure("Making the large district", make_district(districts.large, 10'000).seconds, "s", 15);
     make_district(districts.small, 1'000);
     measure_compilation(districts);
