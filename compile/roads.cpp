@@ -207,7 +207,7 @@ bool school_road(Display& display, const std::string& tyear, bool recompile) {
     if (tyear >= "2001-02")
         run.commit({"Primary limit", compilation, "Error in updating primary limit. "}, recode_primary_limit);
     run_steps(run, display, school_steps, tyear, Timing::timed);
-    run.commit({"District totals", "Error in Commit"}, [&] {
+    run.attempt({"District totals", "Error in Commit"}, [&] {
         display.set_status("Aggregating values...");
         return total_each_management(tyear) && total_all_managements(tyear);
     });
@@ -243,8 +243,7 @@ bool village_road(Display& display, const std::string& tyear) {
     }
     run.commit({"Run record", error_title, "Compilation Process Status Error. "},
                [&] { return write_run_record(Process::village, tyear); });
-    return run.finish("Compilation over in " + run.show_total_time() + ".",
-                      "The village tables are as they were. Compilation");
+    return run.finish("Compilation over in " + run.show_total_time() + ".", "Compilation");
 }
 
 bool older_road(Display& display, const std::string& tyear) {

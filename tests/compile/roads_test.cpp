@@ -9,7 +9,10 @@ const auto result_tables = runtime::names(
     "Tavo2kR_{RepByMgtCat,SchByEquip,SchByEnr,SchByCat,EnrByCat,SelIndicator,TchProf,TchPProf,TchByAgeGrp}");
 
 struct Record final : compile::Display {
-    void set_status(const std::string& text) override { statuses.push_back(text); }
+    void set_status(const std::string& text) override {
+        statuses.push_back(text);
+        on_status(text);
+    }
     void add_step(const std::string& line) override {
         steps.push_back(line);
         after_step();
@@ -17,6 +20,7 @@ struct Record final : compile::Display {
 
     Lines statuses, steps;
     std::function<void()> after_step = [] {};
+    std::function<void(const std::string&)> on_status = [](const std::string&) {};
 };
 
 class Keys : public DatabaseTest {
@@ -124,9 +128,11 @@ ON_BOTH_DATABASES(Failures);
 
 TEST_P(Failures, AFailedTabulationLetsTheOthersRunButDoesNotMarkTheYear) {
     refuse("INSERT", "Tavo2kR_SchByEquip");
+    run("DELETE FROM Tavo2kR_SelIndicator WHERE BlkCd = '00'");
+    const auto before = results();
     EXPECT_THAT(failed(school_road()), ElementsAre("Error in Opening Inserting Sequence at1|not allowed"));
     EXPECT_THAT(display.steps, testing::AllOf(SizeIs(19), Contains("Schools By Equipments, Facilities (failed)")));
-    EXPECT_THAT(all_of("Tavo2kR_SelIndicator"), SizeIs(21));
+    EXPECT_EQ(results(), before) << "an incomplete run keeps every table as it was";
     EXPECT_THAT(failed(compile::older_road(display, year)), SizeIs(1));
 }
 
@@ -159,18 +165,11 @@ TEST_P(Failures, OnlyTheStepThatFailedIsNamed) {
 }
 
 TEST_P(Failures, AStepLeftOutByARunThatBrokeOffIsNotCalledFailed) {
-    std::optional<FullDisk> full;
     display.after_step = [&] {
-        if (!display.steps.back().starts_with("Teachers by caste")) return;
-        if (on_server())
-            query(
-                "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = current_database() "
-                "AND pid <> pg_backend_pid()");
-        else
-            full.emplace(1000);
+        if (display.steps.back().starts_with("Teachers by caste")) sql::fail_statement(1, sql::Provoked::unavailable);
     };
     const bool complete = school_road();
-    full.reset();
+    sql::fail_statement(0, sql::Provoked::unavailable);
     EXPECT_FALSE(complete);
     EXPECT_THAT(user.take().back(), EndsWith("failed:\nTeachers by classes taught,qualification\nThe steps after "
                                              "that were not run."));
@@ -201,7 +200,8 @@ TEST_P(Failures, AUserWhoMayOnlyReadGetsOneBox) {
     run("UPDATE Tavo2k_Master SET ChkBit = NULL");  // no school is changed, so the first write may be any
     tran.set_login(source, "reader", "x");
     ASSERT_TRUE(tran.connect());
-    EXPECT_THAT(ended(school_road()), HasSubstr("nothing was compiled.\nError in updating keys. A right is missing"));
+    EXPECT_THAT(ended(school_road()),
+                HasSubstr("the result tables are as they were.\nError in updating keys. A right is missing"));
 
     // Missing in a tabulation, which would otherwise ask about each of its rows in turn.
     run("CREATE ROLE clerk LOGIN PASSWORD 'x'");
@@ -211,7 +211,7 @@ TEST_P(Failures, AUserWhoMayOnlyReadGetsOneBox) {
     ASSERT_TRUE(tran.connect());
     EXPECT_THAT(
         ended(school_road()),
-        HasSubstr("only the steps that did not fail were done.\nA right is missing; the database's administrator "
+        HasSubstr("the result tables are as they were.\nA right is missing; the database's administrator "
                   "can grant it. (permission denied for table tavo2kr_schbyequip)\nThese steps failed:\nSchools "
                   "By Equipments, Facilities\nThe steps after"));
 }
@@ -225,15 +225,16 @@ TEST_P(Failures, NothingIsCountedOnStaleCodes) {
 }
 
 TEST_P(Failures, ALockThatDoesNotClearGivesOneBox) {
+    // Taken once the input is prepared: from then on the run holds its own locks until its end.
     auto data_entry = connection();
-    display.after_step = [&] {
-        data_entry.execute(on_server() ? "LOCK TABLE Tavo2kR_EnrByCat" : "DELETE FROM Tavo2k_Settings");
+    display.on_status = [&](const std::string& status) {
+        if (status.starts_with("Compiling data for Year")) EXPECT_TRUE(data_entry.begin());
     };
     const bool complete = school_road();
     data_entry.rollback();
     EXPECT_THAT(ended(complete), HasSubstr("Another program holds a lock on the database and has not let go of it. "
                                            "Try again once it has finished. ("));
-    EXPECT_THAT(display.steps, SizeIs(3));
+    EXPECT_THAT(display.steps, IsEmpty());
 }
 
 TEST_P(Failures, ALostServerOrAFullDiskGivesOneBox) {

@@ -217,7 +217,8 @@ TEST_P(CompileWindow, AUserWhoMayOnlyReadGetsOneErrorBoxThatSaysWhy) {
             EXPECT_THAT(shown[0], StartsWith("question|"));
             EXPECT_THAT(shown[1],
                         MatchesRegex("error\\|.*(Compilation for year '2010-11'|Compilation) is incomplete, and "
-                                     "nothing was compiled\\.\n.*A right is missing.*\nThese steps failed:\n"
+                                     "nothing was compiled: the result tables are as they were\\.\n.*A right is "
+                                     "missing.*\nThese steps failed:\n"
                                      "[^\n]+\nThe steps after that were not run\\."));
             EXPECT_THAT(shown[1], HasSubstr(missing_right));
             EXPECT_EQ(text_of(w, "st_1"), "The compilation is incomplete.");
