@@ -274,9 +274,7 @@ TEST_P(Failures, AKilledRunLeavesWholeRowsAndTwoRunsAtOnceDoubleNone) {
         for (int seen = 0; seen < lines && killed.waitForReadyRead();) seen += killed.readAll().count('\n');
         killed.kill();
         killed.finish();
-        // The district rows of the first table come in a step of their own.
-        EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2kR_RepByMgtCat WHERE BlkCd <> '00'"), std::to_string(3 * 329));
-        EXPECT_TRUE(std::ranges::equal(std::span(results().data() + 1, whole.size() - 1), std::span(whole).subspan(1)));
+        EXPECT_TRUE(results() == whole) << "after " << lines << " steps";
     }
     Program first(tavo_admin, {"compile", source, "school", year});
     EXPECT_EQ(compile_from_outside().exit_code + first.finish().exit_code, 0);
