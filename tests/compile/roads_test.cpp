@@ -44,15 +44,16 @@ ON_BOTH_DATABASES(Keys);
 
 TEST_P(Keys, OnlyChangedSchoolsAreBroughtUpToDateUnlessRecompiling) {
     ASSERT_TRUE(compile::school_road(display, year, false));
+    // The rows of the other school have an empty check bit of their own, and so are brought up to date too.
     for (const auto& table : dependents)
         EXPECT_EQ(
             one("SELECT SchCat, SchMgt, RurUrb, ClCode, ChkBit FROM Tavo2k_" + table + " ORDER BY Ac_Year, SchCode"),
-            "5 - - old -; 5 - - old -; 9 3 1 - 1; 5 - - old 1; 6 - - old -; 6 - - old -")
+            "5 - - old -; 5 - - old -; 9 3 1 - 1; 2 3 2 c2 1; 6 - - old -; 6 - - old -")
             << table;
     EXPECT_EQ(one("SELECT SchCat, SchType, ClRooms, OthRoom, ChkBit FROM Tavo2k_Master ORDER BY Ac_Year, SchCode"),
               "9 9 - - 0; 9 9 99 - 0; 2 9 99 - 1; 9 9 3 0 1; 2 9 99 - 1; 9 9 100 - 0; 3 9 100 - 2");
     EXPECT_EQ(one("SELECT C1_TotB, C1_TotG, C8_TotB, SchType FROM Tavo2k_EnrCentXam ORDER BY Ac_Year, SchCode"),
-              "- 7 - -; - 7 - -; 10 - 26 9; 10 - 26 -; - 7 - -; - 7 - -");
+              "- 7 - -; - 7 - -; 10 - 26 9; 10 - 26 9; - 7 - -; - 7 - -");
     EXPECT_EQ(one("SELECT ChkBit, PrLimit FROM Tavo2k_Population, Tavo2k_District ORDER BY Ac_Year"), "- 4; 1 4; - 4");
     EXPECT_THAT(display.statuses, IsSupersetOf({"Updating Category Key data for Year : 2010-11",
                                                 "Veryfing school 1 of 2 for Year : 2010-11", "Aggregating values...",
@@ -66,6 +67,18 @@ TEST_P(Keys, OnlyChangedSchoolsAreBroughtUpToDateUnlessRecompiling) {
     EXPECT_THAT(one("SELECT * FROM Tavo2k_Process"),
                 testing::MatchesRegex("1 2010-11 20[0-9-]{8} [0-2][0-9]:[0-9:]{5} 0"));
     EXPECT_THAT(user.take(), SizeIs(4));
+}
+
+TEST_P(Keys, ACheckBitLeftEmptyMeansNotCompiled) {
+    run("UPDATE Tavo2k_Master SET ChkBit = NULL WHERE SchCode = '0200101'");
+    run("UPDATE Tavo2k_Teacher SET ChkBit = 1");
+    ASSERT_TRUE(compile::school_road(display, year, false));
+    EXPECT_EQ(one("SELECT t.SchCat, t.SchMgt, t.ClCode, t.ChkBit, m.ChkBit FROM Tavo2k_Teacher t, Tavo2k_Master m "
+                  "WHERE m.SchCode = t.SchCode AND m.Ac_Year = t.Ac_Year AND t.Ac_Year = '2010-11' ORDER BY 1"),
+              "2 3 c2 1 1; 9 3 - 1 1");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2k_Disability WHERE Ac_Year = '2010-11' AND SchCat = 5"), "0")
+        << "an empty bit of the row itself";
+    user.take();
 }
 
 TEST_P(Keys, DistrictRowsSumTheBlocksOfTheirOwnYear) {
@@ -197,7 +210,7 @@ TEST_P(Failures, AYearWithNothingToCountIsRefusedBeforeAnythingChanges) {
 TEST_P(Failures, AUserWhoMayOnlyReadGetsOneBox) {
     if (!on_server()) return;
     run("CREATE ROLE reader LOGIN PASSWORD 'x' IN ROLE pg_read_all_data");
-    run("UPDATE Tavo2k_Master SET ChkBit = NULL");  // no school is changed, so the first write may be any
+    run("UPDATE Tavo2k_Master SET ChkBit = 2");  // no school is changed, so the first write may be any
     tran.set_login(source, "reader", "x");
     ASSERT_TRUE(tran.connect());
     EXPECT_THAT(ended(school_road()),
