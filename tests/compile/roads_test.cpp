@@ -207,6 +207,59 @@ TEST_P(Failures, AYearWithNothingToCountIsRefusedBeforeAnythingChanges) {
     EXPECT_THAT(user.take().back(), EndsWith("as their block is not listed: " + elsewhere + "."));
 }
 
+TEST_P(Failures, ABlockCodedAsTheDistrictIsRefusedBeforeAnythingChanges) {
+    const auto before = results();
+    for (const auto& [rough, back] :
+         {std::pair{"INSERT INTO Tavo2k_Block VALUES ('00', 'Sadar')", "DELETE FROM Tavo2k_Block WHERE BlkCd = '00'"},
+          {"UPDATE Tavo2k_Master SET SchCode = '00' || substr(SchCode, 3) WHERE SchCode = '0100101'",
+           "UPDATE Tavo2k_Master SET SchCode = '01' || substr(SchCode, 3) WHERE SchCode = '0000101'"}}) {
+        run(rough);
+        EXPECT_THAT([&] { school_road(); },
+                    testing::ThrowsMessage<runtime::Error>(HasSubstr("00 stands for the district")))
+            << rough;
+        EXPECT_THAT([&] { compile::older_road(display, year); },
+                    testing::ThrowsMessage<runtime::Error>(HasSubstr("00 stands for the district")));
+        run(back);
+    }
+    EXPECT_TRUE(results() == before);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2k_Master WHERE ChkBit = 0"), "180");
+}
+
+TEST_P(Failures, RowsThatTheRunCannotPlaceAreToldTableByTable) {
+    run("UPDATE Tavo2k_Teacher SET SchCode = substr(SchCode, 2) WHERE Ac_Year = '2010-11'");
+    run("UPDATE Tavo2k_EnrolAge2 SET SchCode = '0399999' WHERE Ac_Year = '2010-11' AND SchCode = '0100101'");
+    run("UPDATE Tavo2k_Master SET BlkCd = '02' WHERE SchCode IN ('0100101', '0100102') AND Ac_Year = '2010-11'");
+    const auto teachers = one("SELECT COUNT(*) FROM Tavo2k_Teacher WHERE Ac_Year = '2010-11'");
+    ASSERT_TRUE(school_road());
+    EXPECT_THAT(user.take().back(),
+                testing::AllOf(HasSubstr("as Tavo2k_Master has no such school for the year: Tavo2k_Teacher " +
+                                         teachers + ", Tavo2k_EnrolAge2 1."),
+                               HasSubstr("in the other: 0100101 (BlkCd \"02\"), 0100102 (BlkCd \"02\").")));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2kR_TchProf WHERE Ac_Year = '2010-11' AND " +
+                  runtime::join(runtime::names("Cat{1..5,9}{M,F}"), " + ") + " > 0"),
+              "0");
+}
+
+TEST_P(Failures, TheVillageRoadRefusesWhenNoVillageLiesInAListedBlock) {
+    const auto before = all_of("Tavo2kR_Vilppf");
+    run("UPDATE Tavo2k_Block SET BlkCd = substr(BlkCd, 2)");
+    EXPECT_THAT(
+        [&] { compile::village_road(display, year); },
+        testing::ThrowsMessage<runtime::Error>(HasSubstr("No village lies in a block that Tavo2k_Block lists")));
+    EXPECT_TRUE(all_of("Tavo2kR_Vilppf") == before);
+
+    run("UPDATE Tavo2k_Block SET BlkCd = '0' || BlkCd WHERE BlkCd <> '3'");
+    const auto unlisted = "substr(VilCode, 1, 2) = '03'";
+    const auto villages = one(std::string("SELECT COUNT(*), SUM(No_Habtn) FROM Tavo2k_Vilmaster WHERE ") + unlisted);
+    const auto centres = std::stoi(one(std::string("SELECT COUNT(*) FROM Tavo2k_Vilnfe WHERE ") + unlisted)) +
+                         std::stoi(one(std::string("SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE ") + unlisted));
+    ASSERT_TRUE(compile::village_road(display, year));
+    EXPECT_THAT(user.take().back(),
+                EndsWith(fmt::format("as their block is not listed: {} villages, {} habitations and {} centres.",
+                                     villages.substr(0, villages.find(' ')), villages.substr(villages.find(' ') + 1),
+                                     centres)));
+}
+
 TEST_P(Failures, AUserWhoMayOnlyReadGetsOneBox) {
     if (!on_server()) return;
     run("CREATE ROLE reader LOGIN PASSWORD 'x' IN ROLE pg_read_all_data");
