@@ -123,7 +123,8 @@ std::string rows_of_no_school(const std::string& tyear) {
     for (const auto& count : counts)
         if (count[1] != 0) found.push_back(fmt::format("{} {}", count[0].text(), count[1].integer()));
     if (found.empty()) return "";
-    return "\nRows left out of some or all tables, as Tavo2k_Master has no such school for the year: " +
+    return "\nRows whose school Tavo2k_Master lacks for the year, and which are left out or counted on codes of "
+           "their own: " +
            runtime::join(found, ", ") + ".";
 }
 

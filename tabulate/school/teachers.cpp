@@ -9,13 +9,11 @@ namespace {
 enum Sex { male = 1, female = 2, no_response = 9 };
 enum KeyPart { Mgt, GrpId, SeqId };
 
-/// Each teacher of a school that Tavo2k_Master has for the year: the school, management, school category and sex,
-/// then `columns`.
+/// Each teacher's school, management, school category and sex, then `columns`.
 std::string teachers(std::string_view columns) {
     return fmt::format(
         "SELECT SchCode, COALESCE(SchMgt, 9), COALESCE(SchCat, 9), COALESCE(Sex, 9), {} "
-        "FROM Tavo2k_Teacher t WHERE Ac_Year = $1 AND SlNo IS NOT NULL AND EXISTS (SELECT 1 FROM Tavo2k_Master m "
-        "WHERE m.Ac_Year = t.Ac_Year AND m.SchCode = t.SchCode)",
+        "FROM Tavo2k_Teacher WHERE Ac_Year = $1 AND SlNo IS NOT NULL",
         columns);
 }
 

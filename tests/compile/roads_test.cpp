@@ -229,12 +229,13 @@ TEST_P(Failures, RowsThatTheRunCannotPlaceAreToldTableByTable) {
     run("UPDATE Tavo2k_Teacher SET SchCode = substr(SchCode, 2) WHERE Ac_Year = '2010-11'");
     run("UPDATE Tavo2k_EnrolAge2 SET SchCode = '0399999' WHERE Ac_Year = '2010-11' AND SchCode = '0100101'");
     run("UPDATE Tavo2k_Master SET BlkCd = '02' WHERE SchCode IN ('0100101', '0100102') AND Ac_Year = '2010-11'");
+    // Their block is not listed either, so that no teacher of the year is counted.
     const auto teachers = one("SELECT COUNT(*) FROM Tavo2k_Teacher WHERE Ac_Year = '2010-11'");
     ASSERT_TRUE(school_road());
-    EXPECT_THAT(user.take().back(),
-                testing::AllOf(HasSubstr("as Tavo2k_Master has no such school for the year: Tavo2k_Teacher " +
-                                         teachers + ", Tavo2k_EnrolAge2 1."),
-                               HasSubstr("in the other: 0100101 (BlkCd \"02\"), 0100102 (BlkCd \"02\").")));
+    EXPECT_THAT(
+        user.take().back(),
+        testing::AllOf(HasSubstr("counted on codes of their own: Tavo2k_Teacher " + teachers + ", Tavo2k_EnrolAge2 1."),
+                       HasSubstr("in the other: 0100101 (BlkCd \"02\"), 0100102 (BlkCd \"02\").")));
     EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2kR_TchProf WHERE Ac_Year = '2010-11' AND " +
                   runtime::join(runtime::names("Cat{1..5,9}{M,F}"), " + ") + " > 0"),
               "0");

@@ -143,8 +143,10 @@ TEST_P(CompileWindow, BothWindowsStayInSightAndOnlyTheRollbackWindowCanBeResized
 TEST_P(CompileWindow, ShowsTheVillageRoadStepByStepAndTakesNoInputMeanwhile) {
     in_compile([&](Window& w) {
         Lines seen;
-        tran.trace = [&](std::string& statement) {
-            if (statement.ends_with("LIMIT 1")) return;  // the check of the year comes before the run
+        bool asked = false;
+        user.on_box = [&] { asked = true; };
+        tran.trace = [&](std::string&) {
+            if (!asked) return;  // the checks of the year and its villages come before the run
             if (seen.empty() || seen.back() != progress(w)) seen.push_back(progress(w));
             EXPECT_TRUE(user.busy && !w.button("cb_close").isEnabled());
             if (seen.size() < 6)
