@@ -113,7 +113,7 @@ std::string remark(std::int64_t schools, const char* what) {
 
 /// The rows of the year that name no school of the year in Tavo2k_Master, table by table.
 std::string rows_of_no_school(const std::string& tyear) {
-    static const auto tables = runtime::names("Tavo2k_{Teacher,EnrCentXam,EnrolAge2}");
+    static const auto tables = runtime::names("Tavo2k_{Teacher,EnrCentXam,EnrolAge,EnrolAge2,Disability,Incentives}");
     const auto counts = runtime::rows_of(
         runtime::join(tables, " UNION ALL ",
                       "SELECT '{0}', COUNT(*) FROM {0} t WHERE Ac_Year = $1 AND NOT EXISTS (SELECT 1 FROM "
