@@ -1,8 +1,12 @@
 #include "platform/sql/transaction.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "platform/sql/rollback_segments.h"
@@ -26,7 +30,67 @@ void define(Driver& driver, const std::string& statement) {
         driver.execute(statement, {});
 }
 
+struct Provocation {
+    std::atomic<std::int64_t> nth = 0, sent = 0;
+    std::atomic<Provoked> how = Provoked::refused;
+};
+Provocation provocation;
+
+void read_provocation_once() {
+    [[maybe_unused]] static const bool read = [] {
+        const char* given = std::getenv("TAVO_FAIL_STATEMENT");
+        if (!given) return true;
+        static const std::map<std::string, Provoked> ways{{"refused", Provoked::refused},
+                                                          {"denied", Provoked::denied},
+                                                          {"unavailable", Provoked::unavailable},
+                                                          {"kill", Provoked::kill}};
+        std::cmatch parts;
+        if (!std::regex_match(given, parts, std::regex(R"(([1-9]\d*):(\w+))")) || !ways.contains(parts[2]))
+            throw Failure(unavailable,
+                          "TAVO_FAIL_STATEMENT is not of the form 7:refused, denied, unavailable or kill.");
+        fail_statement(std::stoll(parts[1]), ways.at(parts[2]));
+        return true;
+    }();
+}
+
+/// Fails as the database itself does: on the server the server raises the failure, through the driver's own path.
+void provoke(Driver& driver, const std::string& statement, Provoked how) {
+    if (how == Provoked::kill) ::kill(::getpid(), SIGKILL);
+    std::smatch named;
+    std::regex_search(statement, named, std::regex(R"(\b(?:INTO|UPDATE|FROM|TABLE|VIEW)\s+(\w+))", std::regex::icase));
+    const std::string table = named.empty() ? "Tavo2k_Settings" : named.str(1);
+    if (driver.tag() == "postgres") {
+        if (how == Provoked::unavailable) driver.execute("SELECT pg_terminate_backend(pg_backend_pid())", {});
+        const auto [state, text] = how == Provoked::denied
+                                       ? std::pair("42501", "permission denied for table " + table)
+                                       : std::pair("42P01", fmt::format("relation \"{}\" does not exist", table));
+        driver.execute(
+            fmt::format("DO $$BEGIN RAISE EXCEPTION USING ERRCODE = '{}', MESSAGE = '{}'; END$$", state, text), {});
+    }
+    switch (how) {
+        case Provoked::unavailable:
+            // SQLite may roll back the whole transaction when its disk is full; the harsher case is the one provoked.
+            if (driver.in_transaction()) driver.end("ROLLBACK");
+            throw Failure(unavailable, "database or disk is full");
+        case Provoked::denied:
+            throw Failure(denied,
+                          "A right is missing: this user may not write to the database's file or to its "
+                          "folder. (attempt to write a readonly database)");
+        default: throw Failure(refused, "no such table: " + table);
+    }
+}
+
 }  // namespace
+
+void fail_statement(std::int64_t nth, Provoked how) {
+    provocation.how = how;
+    provocation.sent = 0;
+    provocation.nth = nth;
+}
+
+std::int64_t statements_sent() {
+    return provocation.sent;
+}
 
 bool is_server(std::string_view data_source) {
     return data_source.starts_with("postgresql://") || data_source.starts_with("postgres://");
@@ -70,6 +134,7 @@ bool Transaction::connect(IfMissing file) {
     driver_.reset();
     pending_ = false;
     return attempt([&] {
+        read_provocation_once();
         driver_ = is_server(ServerName) ? open_postgres(ServerName, LogID, LogPass)
                                         : open_sqlite(ServerName, file == IfMissing::create);
     });
@@ -86,7 +151,7 @@ bool Transaction::disconnect() {
 Cursor Transaction::open(std::string select, const Row& values) {
     Cursor cursor(*this);
     cursor.driver_ = driver_;
-    cursor.failed_ = !attempt([&] { cursor.rows_ = driver().query(traced(select), values); });
+    cursor.failed_ = !attempt([&] { cursor.rows_ = driver().query(sent(select), values); });
     return cursor;
 }
 
@@ -112,7 +177,7 @@ std::optional<Row> Transaction::select(std::string select, const Row& values) {
 
 bool Transaction::execute(std::string statement, const Row& values) {
     return write(
-        [&] { SQLNRows = driver().execute(with_own_comments_opened(traced(statement), driver().tag()), values); });
+        [&] { SQLNRows = driver().execute(with_own_comments_opened(sent(statement), driver().tag()), values); });
 }
 
 bool Transaction::insert(std::string_view table, const std::vector<std::string>& columns, std::span<const Row> rows) {
@@ -120,35 +185,43 @@ bool Transaction::insert(std::string_view table, const std::vector<std::string>&
     return write([&] {
         for (const auto& row : rows)
             if (row.size() != columns.size()) throw Failure(refused, "A row does not fit " + target + ".");
-        if (!rows.empty()) driver().insert(traced(target), rows);
+        if (!rows.empty()) driver().insert(sent(target), rows);
         SQLNRows = std::ssize(rows);
     });
 }
 
 bool Transaction::execute_immediate(std::string statement) {
     traced(statement);
-    if (const auto segment = segment_to_use(statement)) return attempt([&] { require_online(driver(), *segment); });
+    if (const auto segment = segment_to_use(statement))
+        return attempt([&] {
+            provoke_when_due(statement);
+            require_online(driver(), *segment);
+        });
 
     const bool by_itself = !pending_;
     const bool done = write([&] {
+        provoke_when_due(statement);
         if (!alter_segment(driver(), statement)) define(driver(), with_own_comments_opened(statement, driver().tag()));
     });
     return done && (!by_itself || commit());
 }
 
 bool Transaction::begin() {
-    return write([] {});
+    return write([&] { provoke_when_due("BEGIN"); });
 }
 
 bool Transaction::give_way() {
-    return write([&] { driver().give_way(); });
+    return write([&] {
+        provoke_when_due("BEGIN");
+        driver().give_way();
+    });
 }
 
 bool Transaction::commit() {
     std::string statement = "COMMIT";
     const bool done = attempt([&] {
         auto& database = driver();
-        if (pending_) database.end(traced(statement));
+        if (pending_) database.end(sent(statement));
     });
     if (!done) {
         const Failure why(static_cast<Code>(SQLCode), SQLErrText);
@@ -222,6 +295,15 @@ Driver& Transaction::driver() {
 
 const std::string& Transaction::traced(std::string& statement) const {
     if (trace) trace(statement);
+    return statement;
+}
+
+void Transaction::provoke_when_due(const std::string& statement) {
+    if (++provocation.sent == provocation.nth) provoke(driver(), statement, provocation.how);
+}
+
+const std::string& Transaction::sent(std::string& statement) {
+    provoke_when_due(traced(statement));
     return statement;
 }
 

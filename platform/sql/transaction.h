@@ -11,6 +11,16 @@ class Transaction;
 /// Whether a data source names a PostgreSQL server rather than an SQLite file.
 bool is_server(std::string_view data_source);
 
+/// For tests: how a provoked failure fails. Each does what the database does when it happens for real.
+enum class Provoked { refused, denied, unavailable, kill };
+/// For tests: the `nth` statement sent from now on, by any transaction object of this program, fails as `how` says; 0
+/// provokes nothing. TAVO_FAIL_STATEMENT=7:denied does the same, read when the program's first connection opens.
+/// Counted: every open, rows, select, execute, insert, execute_immediate, begin, give_way, and a commit of pending
+/// work; never a rollback or a disconnect.
+void fail_statement(std::int64_t nth, Provoked how);
+/// The statements counted since the last `fail_statement`.
+std::int64_t statements_sent();
+
 /// An open query. It closes when its rows run out or it is destroyed. Columns count from 0.
 class Cursor {
 public:
@@ -109,6 +119,9 @@ private:
     void fail(const Failure& failure);
     Driver& driver();
     const std::string& traced(std::string& statement) const;
+    /// Every counted statement passes here on its way to the database, after `traced`.
+    void provoke_when_due(const std::string& statement);
+    const std::string& sent(std::string& statement);
 
     std::shared_ptr<Driver> driver_;
     bool pending_ = false;

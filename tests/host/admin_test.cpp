@@ -67,6 +67,17 @@ TEST_P(Admin, NeverWritesOverTheOpenDatabase) {
     }
 }
 
+TEST_P(Admin, AReportWithoutResultsSaysWhetherTheYearWasCompiled) {
+    const Lines report{"report", source, "dw_selindicator", year, "", "--out", file("out.csv")};
+    EXPECT_THAT(admin(report).err, HasSubstr("The year 2010-11 has not been compiled yet."));
+    run("INSERT INTO Tavo2k_Process (Process_Id, Ac_Year, Process_Date, Data_Modified) VALUES (1, '2010-11', NULL, 0)");
+    const auto outcome = admin(report);
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_THAT(
+        outcome.err,
+        HasSubstr("There are no results for this choice. If the last compilation was incomplete, run it again."));
+}
+
 TEST_P(Admin, SaysWhyADatabaseWithTwoDistrictsIsRefused) {
     run("DROP INDEX Tavo2k_District_Has_One_Row");
     run("INSERT INTO Tavo2k_District VALUES ('Another', 5)");

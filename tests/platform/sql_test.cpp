@@ -93,6 +93,56 @@ TEST_P(Sql, CommitFailsWhenTheDatabaseHasLostTheTransaction) {
     EXPECT_TRUE(tran.disconnect());
 }
 
+TEST_P(Sql, AProvokedFailureLooksLikeTheRealOne) {
+    struct Case {
+        sql::Provoked how;
+        int code;
+        const char* text;
+        const char* left;  // what a commit then saves
+    };
+    const bool server = on_server();
+    const Case cases[] = {
+        {sql::Provoked::refused, sql::refused, server ? "relation \"t\" does not exist" : "no such table: t", "1; 2"},
+        {sql::Provoked::denied, sql::denied, server ? "(permission denied for table t)" : "A right is missing", "1; 2"},
+        {sql::Provoked::unavailable, sql::unavailable, server ? "has been lost" : "full", ""},
+    };
+    for (const auto& [how, code, text, left] : cases) {
+        run("DELETE FROM t");
+        ASSERT_TRUE(tran.connect());
+        ASSERT_TRUE(insert(1) && tran.select("SELECT id FROM t"));
+        sql::fail_statement(2, how);
+        ASSERT_TRUE(insert(2));
+        EXPECT_FALSE(tran.execute("INSERT INTO t (id) VALUES (3)"));
+        EXPECT_EQ(tran.SQLCode, code);
+        EXPECT_THAT(tran.SQLErrText, HasSubstr(text));
+        EXPECT_EQ(sql::statements_sent(), 2);
+        EXPECT_EQ(tran.commit(), *left != 0);
+        EXPECT_EQ(ids(), left);
+        sql::fail_statement(0, how);
+    }
+
+    // A failed commit saves nothing; the count includes an explicit begin.
+    ASSERT_TRUE(tran.connect());
+    sql::fail_statement(3, sql::Provoked::denied);
+    ASSERT_TRUE(tran.begin() && insert(4));
+    EXPECT_FALSE(tran.commit());
+    EXPECT_EQ(tran.SQLCode, sql::denied);
+    EXPECT_FALSE(tran.pending());
+    EXPECT_EQ(ids(), "");
+    sql::fail_statement(0, sql::Provoked::refused);
+}
+
+TEST_P(Sql, AProvokedKillEndsTheProgramOnTheSpot) {
+    ASSERT_TRUE(insert(1));
+    EXPECT_EXIT(
+        {
+            sql::fail_statement(1, sql::Provoked::kill);
+            insert(2);
+            std::exit(0);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+}
+
 TEST_P(Sql, AViewTakesEffectByItselfAndARefusedOneKeepsItsDefinition) {
     ASSERT_TRUE(tran.execute_immediate("CREATE OR REPLACE VIEW v AS SELECT 1 AS a"));
     ASSERT_TRUE(tran.execute_immediate("CREATE OR REPLACE VIEW v AS SELECT 'x' AS b, 2 AS c"));
