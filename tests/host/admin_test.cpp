@@ -141,14 +141,16 @@ TEST_P(Admin, LoadReplacesPlacesAndCodesAndLoadsAllFilesOrNone) {
 
 TEST_P(Admin, LoadCompilesEveryYearItCanAndNamesThoseItCannot) {
     run("DELETE FROM Tavo2k_Block");
-    report::save_bytes("BlkCd,BlkName\n1,Ambagarh\n", file("Tavo2k_Block.csv"));
+    // As if the schools' file of one year had lost its leading zeros.
+    run("UPDATE Tavo2k_Master SET SchCode = substr(SchCode, 2) WHERE Ac_Year = '2009-10'");
+    report::save_bytes("BlkCd,BlkName\n01,Ambagarh\n", file("Tavo2k_Block.csv"));
     const auto outcome = admin({"load", source, file("Tavo2k_Block.csv")});
     EXPECT_EQ(outcome.exit_code, 1);
     EXPECT_THAT(outcome.err, testing::AllOf(HasSubstr("No school of 2009-10 lies in a block that Tavo2k_Block lists"),
-                                            EndsWith("these were not compiled: 2008-09, 2009-10, 2010-11. Once the "
-                                                     "cause is mended, compile them with \"tavo-admin compile\".\n")));
-    EXPECT_EQ(one("SELECT * FROM Tavo2k_Block"), "1 Ambagarh");
-    EXPECT_EQ(one("SELECT Process_Id, Ac_Year FROM Tavo2k_Process"), "2 2010-11");
+                                            EndsWith("these were not compiled: 2009-10. Once the cause is mended, "
+                                                     "compile them with \"tavo-admin compile\".\n")));
+    EXPECT_EQ(one("SELECT * FROM Tavo2k_Block"), "01 Ambagarh");
+    EXPECT_EQ(one("SELECT Process_Id, Ac_Year FROM Tavo2k_Process ORDER BY 1, 2"), "1 2008-09; 1 2010-11; 2 2010-11");
 }
 
 /// Runs the README's recipe for real data on the files of a folder, which it loads into district.db there.
