@@ -145,26 +145,24 @@ std::string schools_filed_elsewhere(const std::string& tyear) {
            runtime::join(listed, ", ") + ".";
 }
 
-/// Throws when no village lies in a listed block. Otherwise says what is left out.
+/// Throws when no village lies in a listed block. Otherwise says what is left out, the centres of an unlisted block
+/// among it even where every village lies in a listed one, as when only the centres' file lost its leading zeros.
 std::string require_listed_villages() {
     constexpr auto unlisted = "substr(VilCode, 1, 2) NOT IN (SELECT BlkCd FROM Tavo2k_Block)";
-    const auto villages = runtime::rows_of(
-        fmt::format("SELECT COUNT(*), COUNT(*) FILTER (WHERE {0}), COALESCE(SUM(No_Habtn) FILTER (WHERE {0}), 0) "
+    const auto counts = runtime::rows_of(
+        fmt::format("SELECT COUNT(*), COUNT(*) FILTER (WHERE {0}), COALESCE(SUM(No_Habtn) FILTER (WHERE {0}), 0), "
+                    "(SELECT COUNT(*) FROM Tavo2k_Vilnfe WHERE {0}) + (SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE {0}) "
                     "FROM Tavo2k_Vilmaster",
                     unlisted))[0];
-    if (villages[0] == villages[1])
+    if (counts[0] == counts[1])
         throw runtime::Error(
             "No village lies in a block that Tavo2k_Block lists, so nothing was compiled. A block's "
             "code is the first two characters of its villages' codes, with any leading zero, such as "
             "01.");
-    if (villages[1] == 0) return "";
-    // The centres are many more than the villages, and so are counted only where some village is left out.
-    const auto centres = runtime::rows_of(fmt::format(
-        "SELECT (SELECT COUNT(*) FROM Tavo2k_Vilnfe WHERE {0}) + (SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE {0})",
-        unlisted))[0][0];
+    if (counts[1] == 0 && counts[3] == 0) return "";
     return fmt::format(
         "\nLeft out of some or all tables, as their block is not listed: {} villages, {} habitations and {} centres.",
-        villages[1].integer(), villages[2].integer(), centres.integer());
+        counts[1].integer(), counts[2].integer(), counts[3].integer());
 }
 
 bool confirmed_for_year(const char* title, const std::string& tyear) {

@@ -261,6 +261,18 @@ TEST_P(Failures, TheVillageRoadRefusesWhenNoVillageLiesInAListedBlock) {
                                      centres)));
 }
 
+TEST_P(Failures, TheVillageRoadTellsOfCentresInAnUnlistedBlockWhenEveryVillageIsListed) {
+    // As when only the centres' file lost its leading zeros.
+    const auto centres = std::stoi(one("SELECT COUNT(*) FROM Tavo2k_Vilnfe WHERE VilCode LIKE '01%'")) +
+                         std::stoi(one("SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE VilCode LIKE '01%'"));
+    ASSERT_GT(centres, 0);
+    for (const auto* table : {"Vilnfe", "Vilppf"})
+        run(fmt::format("UPDATE Tavo2k_{} SET VilCode = substr(VilCode, 2) WHERE VilCode LIKE '01%'", table));
+    ASSERT_TRUE(compile::village_road(display, year));
+    EXPECT_THAT(user.take().back(),
+                EndsWith(fmt::format("not listed: 0 villages, 0 habitations and {} centres.", centres)));
+}
+
 TEST_P(Failures, AUserWhoMayOnlyReadGetsOneBox) {
     if (!on_server()) return;
     run("CREATE ROLE reader LOGIN PASSWORD 'x' IN ROLE pg_read_all_data");
