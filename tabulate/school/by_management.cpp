@@ -9,18 +9,28 @@
 namespace school {
 namespace {
 
+/// A block's row of one management, for the district's row of all of them.
+std::optional<RowId> into_district_of_all_managements(RowId row) {
+    if (row.block == district || row.key[0] == 0) return std::nullopt;
+    row.block = district;
+    row.key[0] = 0;
+    return row;
+}
+
 Tabulation report(Number repid, const Codes& seqids, Reading reading, const Codes& mgtids = managements) {
     return {
         .table = "Tavo2kR_RepByMgtCat",
         .key_columns = {"MgtId", "RepId", "SeqId"},
         .figure_columns = runtime::names("Cat{1..5,9}"),
-        .own_rows = fmt::format("RepId = {} AND BlkCd <> '{}'", repid, district),  // the district's are totals
+        .own_rows = fmt::format("RepId = {}", repid),
         .rows = keys(mgtids, {repid}, seqids),
         .refused_row = [repid](const RowId& row) -> runtime::Box {
             if (repid == 1) return {"Error in Insert Blk & Seq"};
             return {"Error in Insert MgtId, RepId, Seq", repid == 2 ? "" : listed(row.key[0], repid, row.key[2])};
         },
         .readings = {std::move(reading)},
+        // The same totals as a compilation's district step makes, so that a report rebuilt by itself stays whole.
+        .totals = {{error_in_update, into_district}, {error_in_update, into_district_of_all_managements}},
     };
 }
 

@@ -70,11 +70,18 @@ TEST_P(SchoolTables, EachReportTreatsOddCodesInItsOwnWay) {
          {"01 1 1 0 0 1 2 0 0", "01 3 1 0 0 0 0 0 1", "01 4 1 0 0 0 0 1 0", "01 9 1 0 2 0 0 0 0"}},
     };
     for (int repid = 1; const auto& [function, rows, expected] : reports) {
-        const auto own = fmt::format("RepId = {}", repid++);
+        const auto own = fmt::format("RepId = {} AND BlkCd <> '00'", repid++);
         EXPECT_EQ(call(function), 1);
         EXPECT_EQ(filled("RepByMgtCat", "BlkCd, MgtId, SeqId", categories, own), expected) << function;
         EXPECT_EQ(count("RepByMgtCat WHERE " + own), std::to_string(rows)) << function;
     }
+
+    // Called by itself, a report also gives the district its totals, by management and over all of them.
+    EXPECT_EQ(filled("RepByMgtCat", "MgtId, SeqId", categories, "RepId = 1 AND BlkCd = '00'"),
+              Lines({"0 1 0 0 1 2 0 0", "0 3 0 0 0 0 0 1", "0 4 0 0 0 0 1 0", "0 9 0 2 0 0 0 0"}));
+    EXPECT_EQ(filled("RepByMgtCat", "MgtId, SeqId", categories, "RepId = 2 AND BlkCd = '00'"),
+              Lines({"0 1 0 2 1 2 1 1", "1 1 0 0 1 2 0 0", "3 1 0 0 0 0 0 1", "4 1 0 0 0 0 1 0", "9 1 0 2 0 0 0 0"}));
+    EXPECT_EQ(count("RepByMgtCat WHERE RepId = 2 AND BlkCd = '00'"), "48");  // 6 rows for each of 7 managements and all
 }
 
 TEST_P(SchoolTables, WorkingDaysAndClassroomsFallIntoTheirClassAtBothBounds) {
