@@ -81,9 +81,12 @@ std::vector<Record> records_of(std::string_view text) {
 }
 
 std::string contents_of(const std::filesystem::path& file) {
+    // Checked before opening: a pipe would keep the load waiting for a writer, and a device may never end.
+    std::error_code missing;
+    if (std::filesystem::exists(file, missing) && !std::filesystem::is_regular_file(file, missing))
+        throw Error("it is a device, a pipe or a folder, not a file");
     std::ifstream in(file, std::ios::binary);
-    if (std::error_code error; !std::filesystem::is_regular_file(file, error) || !in)
-        throw Error("there is no such file, or it cannot be read");
+    if (!in) throw Error("there is no such file, or it cannot be read");
     return (std::ostringstream() << in.rdbuf()).str();
 }
 

@@ -156,6 +156,9 @@ void save_bytes(std::string_view bytes, const fs::path& file) {
 }
 
 std::unique_ptr<Document> load(const fs::path& file) {
+    // Opening a pipe would keep the window waiting for a writer, and a device may never end.
+    if (std::error_code missing; fs::exists(file, missing) && !fs::is_regular_file(file, missing))
+        cannot("read", file, "it is a device, a pipe or a folder, not a file.");
     QFile in(qt_name(file));
     if (!in.open(QIODevice::ReadOnly)) cannot("read", file, in.errorString());
     if (in.size() == 0) return decode({});

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <regex>
 
 #include "platform/report/files.h"
@@ -137,6 +139,20 @@ TEST_P(Admin, LoadReplacesPlacesAndCodesAndLoadsAllFilesOrNone) {
                                HasSubstr("3 of 4 files were refused, so none was loaded.")));
     EXPECT_EQ(one("SELECT BlkName FROM Tavo2k_Block WHERE BlkCd = '01'"), "Amba, Garh");
     EXPECT_TRUE(all_of("Tavo2k_Enrolment09") == before);
+}
+
+TEST_P(Admin, LoadRefusesAPipeOrAFolderWithoutWaitingForIt) {
+    const auto pipe = file("Tavo2k_Block.csv"), folder = file("Tavo2k_SchMgt.csv");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    Program loading(tavo_admin, {"load", source, pipe, folder});
+    const bool ended = loading.waitForFinished(30'000);
+    if (!ended) loading.kill();
+    ASSERT_TRUE(ended) << "the load waits for a writer to the pipe";
+    const auto outcome = loading.finish();
+    EXPECT_EQ(outcome.exit_code, 1);
+    for (const auto* name : {"Tavo2k_Block.csv", "Tavo2k_SchMgt.csv"})
+        EXPECT_THAT(outcome.err, HasSubstr(std::string(name) + " was refused: it is a device, a pipe or a folder"));
 }
 
 TEST_P(Admin, LoadCompilesEveryYearItCanAndNamesThoseItCannot) {

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -198,6 +199,24 @@ TEST_P(Reports, ASaveIntoADeviceOrAPipeIsRefusedAndOneThroughALinkWritesItsFile)
     EXPECT_TRUE(is_symlink(to_written));
     EXPECT_THAT(contents_of(written), StartsWith("\xEF\xBB\xBF"
                                                  "code,kind,n\r\n"));
+}
+
+TEST_P(Reports, OpeningADevicePipeOrFolderIsRefusedBeforeReadingIt) {
+    const auto pipe = file("pipe.psr"), to_pipe = file("to_pipe.psr"), folder = file("folder.psr");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    create_symlink(pipe, to_pipe);
+    create_directory(folder);
+    std::vector targets{pipe, to_pipe, folder};
+    if (const auto device = file("device.psr"); mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        targets.push_back(device);
+    // A writer of the test's own, so that a reader opening the pipe reads an empty file rather than waiting for ever.
+    const int writer = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    for (const auto& target : targets)
+        EXPECT_THAT([&] { load(target); },
+                    testing::ThrowsMessage<runtime::Error>(HasSubstr("a device, a pipe or a folder, not a file")))
+            << target;
+    close(writer);
 }
 
 TEST_P(Reports, ASheetThatFitsOnlyOnceCompressedIsNotSavedCutShort) {
