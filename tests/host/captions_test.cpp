@@ -1,16 +1,22 @@
 #include <climits>
+#include <set>
 
 #include "tests/support/database_test.h"
 
 namespace {
 
 /// The text that stands in a line holding every text of `row`, below each of `headings` in turn: each heading is the
-/// one nearest above that line within the width of the heading before, and of such lines the one nearest below the
-/// last heading counts. Gives "" where there is no such text, and "?" where there are several.
+/// one nearest above that line within the width of the heading before, in a line without figures, and of such lines
+/// the one nearest below the last heading counts. Gives "" where there is no such text, and "?" where there are
+/// several.
 std::string under(const report::Page& page, const Lines& row, const Lines& headings) {
     std::map<int, std::vector<const report::Mark*>> lines;
-    for (const auto& mark : page)
-        if (!mark.text.empty()) lines[mark.shape.at.y].push_back(&mark);
+    std::set<int> with_figures;  // a row's caption is not a heading, even where it reads like one
+    for (const auto& mark : page) {
+        if (mark.text.empty()) continue;
+        lines[mark.shape.at.y].push_back(&mark);
+        if (mark.text.find_first_not_of("0123456789,.-") == std::string::npos) with_figures.insert(mark.shape.at.y);
+    }
     const auto centre = [](const report::Mark& mark) { return mark.shape.at.x + mark.shape.at.width / 2; };
 
     std::multimap<int, std::string> found;  // by the distance from the heading
@@ -23,8 +29,8 @@ std::string under(const report::Page& page, const Lines& row, const Lines& headi
         for (const auto& heading : headings) {
             const report::Mark* nearest = nullptr;
             for (const auto& mark : page)
-                if (mark.text == heading && mark.shape.at.y < y && centre(mark) >= from && centre(mark) < to &&
-                    (!nearest || mark.shape.at.y > nearest->shape.at.y))
+                if (mark.text == heading && mark.shape.at.y < y && !with_figures.contains(mark.shape.at.y) &&
+                    centre(mark) >= from && centre(mark) < to && (!nearest || mark.shape.at.y > nearest->shape.at.y))
                     nearest = &mark;
             if (!nearest) {
                 from = to;
@@ -86,9 +92,10 @@ protected:
              "{NFE,ASH,EGS,OTH,BAL,ANG,IND,PPA}{,_ENR_B,_ENR_G,_TCH_M,_TCH_F} {T,G,SC,ST,O}POP_{610,1113}_{B,G} "
              "ENR_P_UNREC ENR_UP_UNREC {NEC,DOC}_{611,1214}{B,G}");
         const auto centres = "GOVT VOLTRY NRESP TOT_TCHM TOT_TCHF ENROL_B ENROL_G";
-        fill("VilNfe", "Nature", "SELECT i FROM n WHERE i <= 4", "60 + Nature", centres);
-        fill("VilNfebyblk", "Cl_Code Nature", "SELECT '010001', i FROM n WHERE i <= 4", "70 + Nature", centres);
-        fill("Vilppf", "Cl_Code Facil_Type", "SELECT '010001', i FROM n WHERE i <= 4", "80 + Facil_Type",
+        // A nature and a type beyond those listed.
+        fill("VilNfe", "Nature", "SELECT i FROM n WHERE i <= 5", "60 + Nature", centres);
+        fill("VilNfebyblk", "Cl_Code Nature", "SELECT '010001', i FROM n WHERE i <= 5", "70 + Nature", centres);
+        fill("Vilppf", "Cl_Code Facil_Type", "SELECT '010001', i FROM n WHERE i <= 5", "80 + Facil_Type",
              "TOTB TOTG TOTTCHM TOTTCHF");
     }
 };
@@ -159,6 +166,326 @@ TEST_P(ResultCaptions, EveryReportShowsItsOwnFiguresUnderTheirCaptions) {
     for (const auto& [name, arguments, row, heading, expected] : cases)
         EXPECT_EQ(under(retrieve(name, arguments)->page(0), row, {heading}), expected)
             << name << " " << runtime::join(row, ", ") << " / " << heading;
+}
+
+/// A figure as the reports show it.
+std::string thousands(long long number) {
+    auto digits = std::to_string(number);
+    for (auto at = static_cast<int>(digits.size()) - 3; at > (number < 0 ? 1 : 0); at -= 3) digits.insert(at, ",");
+    return digits;
+}
+
+/// The rows and headings of one report. A row is the texts of its line and its figure's value less the column's
+/// place; a heading is the places of the columns it adds up, one for most.
+struct Grid {
+    const char* name;
+    Lines arguments;
+    std::vector<std::pair<Lines, int>> rows;
+    std::vector<std::pair<const char*, std::vector<int>>> headings;
+};
+
+/// Each caption with the row number it stands for, after `prefix`.
+std::vector<std::pair<Lines, int>> numbered(const Lines& prefix, int base,
+                                            const std::vector<std::pair<int, std::string>>& captions) {
+    std::vector<std::pair<Lines, int>> rows;
+    for (const auto& [number, caption] : captions) {
+        auto texts = prefix;
+        texts.push_back(caption);
+        rows.emplace_back(texts, (base + number) * 1000);
+    }
+    return rows;
+}
+
+/// Numbers 1 to `last`, each captioned as listed or else as a code without a caption.
+std::vector<std::pair<int, std::string>> codes(int last, const std::map<int, std::string>& captions, int offset = 0) {
+    std::vector<std::pair<int, std::string>> rows;
+    for (int number = 1; number <= last; ++number) {
+        const auto found = captions.find(number);
+        rows.emplace_back(number, found != captions.end() ? found->second : fmt::format("Code {}", number + offset));
+    }
+    return rows;
+}
+
+/// Headings over the places 1, 2, ... in turn, and a total of them all when `total` names it.
+std::vector<std::pair<const char*, std::vector<int>>> in_turn(std::initializer_list<const char*> headings,
+                                                              const char* total = nullptr, int first = 1) {
+    std::vector<std::pair<const char*, std::vector<int>>> placed;
+    std::vector<int> all;
+    for (const auto* heading : headings) {
+        all.push_back(first);
+        placed.push_back({heading, {first++}});
+    }
+    if (total) placed.push_back({total, all});
+    return placed;
+}
+
+TEST_P(ResultCaptions, EveryFigureOfEveryReportStandsUnderItsCaptions) {
+    run("INSERT INTO Tavo2k_Process VALUES (1, '2010-11', NULL, 0)");
+    const Lines block{year, "01"}, every_year{"01"};
+    const auto categories = in_turn({"Primary only", "Primary with upper primary", "Primary to sec. or h.sec.",
+                                     "Upper primary only", "Upper pr. to sec. or h.sec.", "No response"},
+                                    "Total");
+    const auto categories_and_sex = in_turn(
+        {"Primary, men", "Primary, women", "Pr. with upper pr., men", "Pr. with upper pr., women", "Pr. to sec., men",
+         "Pr. to sec., women", "Upper primary, men", "Upper primary, women", "Upper pr. to sec., men",
+         "Upper pr. to sec., women", "No category, men", "No category, women", "Sex not given"},
+        "Total");
+    const Lines local{"Local body"};
+    const auto report = [&](int repid, std::map<int, std::string> captions, int last = 12) {
+        return numbered(local, repid * 100, codes(last, captions));
+    };
+    const auto group = [&](int grpid, const std::vector<std::pair<int, std::string>>& captions) {
+        return numbered(local, grpid * 100, captions);
+    };
+    const std::map<int, std::string> managements{{1, "Department of education"},
+                                                 {2, "Tribal welfare department"},
+                                                 {3, "Local body"},
+                                                 {4, "Private aided"},
+                                                 {5, "Private unaided"},
+                                                 {6, "Others"},
+                                                 {9, "No response"}};
+    auto by_management = numbered({}, 100, codes(12, managements));
+    // The code of a teacher's category or academic qualification is the row's number less 9.
+    const auto less_nine = [](std::map<int, std::string> captions) {
+        std::map<int, std::string> shifted;
+        for (const auto& [code, caption] : captions) shifted[code + 9] = caption;
+        return codes(18, shifted, -9);
+    };
+    const Lines every_age{"18 to 25", "26 to 35", "36 to 45", "46 to 55", "Above 55", "Under 18, or not given",
+                          "All ages"};
+    std::vector<std::pair<Lines, int>> by_age;
+    for (const int catid : {1, 2})
+        for (int seqid = 1; seqid <= 7; ++seqid)
+            by_age.push_back({{catid == 1 ? "Primary only" : "Primary with upper primary", every_age.at(seqid - 1)},
+                              (catid * 100 + seqid) * 1000});
+    auto by_sex_and_caste = in_turn({"Men", "Women", "Sex not given"}, "Total");
+    for (const auto& [heading, place] :
+         {std::pair{"Of these, SC men", 4}, {"SC women", 5}, {"ST men", 7}, {"ST women", 8}})
+        by_sex_and_caste.push_back({heading, {place}});
+    const auto years = [](int number) {
+        return std::vector<std::pair<Lines, int>>{{{"2010-11"}, number * 1000}, {{"2009-10"}, number * 1000 + 500}};
+    };
+    std::vector<std::pair<Lines, int>> by_year_and_category;
+    for (const auto& [of_year, extra] : {std::pair{"2010-11", 0}, {"2009-10", 500}})
+        for (const auto& [schcat, caption] : {std::pair{1, "Primary only"}, {2, "Primary with upper primary"}})
+            by_year_and_category.push_back({{of_year, caption}, (30 + schcat) * 1000 + extra});
+
+    // The village summary's columns follow one another, kind after kind.
+    const auto kinds = [](const Lines& captions, int first, int width) {
+        std::vector<std::pair<Lines, int>> rows;
+        for (const auto& caption : captions)
+            rows.push_back({{caption}, 5000 + std::exchange(first, first + width) - 1});
+        return rows;
+    };
+    const Lines natures{"Non-formal education", "Alternative school", "Education guarantee", "Others", "Code 5"};
+    const Lines facility_types{"Balwadi", "Anganwadi", "Independent", "Attached to a school", "Code 5"};
+    const auto in_order = [](const Lines& prefix, const Lines& captions, int base) {
+        std::vector<std::pair<int, std::string>> numbers;
+        for (const auto& caption : captions) numbers.emplace_back(numbers.size() + 1, caption);
+        return numbered(prefix, base, numbers);
+    };
+    const auto centres = in_turn({"Govt. centres", "Voluntary centres", "Centres, no response", "Teachers, men",
+                                  "Teachers, women", "Boys", "Girls"});
+
+    const Grid grids[] = {
+        {"dw_schbymgt", block, by_management, categories},
+        {"dw_schbybuilding", block,
+         report(
+             2,
+             {{1, "Pucca"}, {2, "Partly pucca"}, {3, "Kuccha"}, {4, "Tent"}, {5, "No building"}, {9, "No response"}}),
+         categories},
+        {"dw_schbycndclass", block,
+         [&] {
+             auto rows =
+                 report(3, {{1, "Good"}, {2, "Needs minor repair"}, {3, "Needs major repair"}, {5, "All classrooms"}});
+             rows.erase(rows.begin() + 3);  // the fourth row is not shown
+             return rows;
+         }(),
+         categories},
+        {"dw_schbywdays", block,
+         report(4, {{1, "Up to 125, or not given"},
+                    {2, "126 to 150"},
+                    {3, "151 to 175"},
+                    {4, "176 to 200"},
+                    {5, "201 to 225"},
+                    {6, "226 to 250"},
+                    {7, "Above 250"}}),
+         categories},
+        {"dw_schbyclrooms", block,
+         report(5, {{1, "None"},
+                    {2, "1"},
+                    {3, "2"},
+                    {4, "3"},
+                    {5, "4 to 6"},
+                    {6, "7 to 10"},
+                    {7, "11 to 15"},
+                    {8, "Above 15"}}),
+         categories},
+        {"dw_schbytchrs", block,
+         report(6,
+                [] {
+                    std::map<int, std::string> teachers{{1, "None"}, {12, "Above 10"}};
+                    for (int count = 1; count <= 10; ++count) teachers[count + 1] = std::to_string(count);
+                    return teachers;
+                }()),
+         categories},
+        {"dw_schbysizemgt", block,
+         report(7, {{1, "None"},
+                    {2, "1 to 20"},
+                    {3, "21 to 60"},
+                    {4, "61 to 100"},
+                    {5, "101 to 140"},
+                    {6, "141 to 220"},
+                    {7, "221 to 300"},
+                    {8, "Above 300"}}),
+         categories},
+        {"dw_schbyequip", block,
+         numbered(local, 0,
+                  codes(14, {{1, "Book bank"},
+                             {2, "Playground"},
+                             {3, "Blackboards"},
+                             {4, "Almirahs"},
+                             {5, "Boxes"},
+                             {6, "Library books"},
+                             {7, "Electricity"},
+                             {8, "Boundary wall, or no response"},
+                             {9, "Drinking water, or no response"},
+                             {10, "Common toilet"},
+                             {11, "Girls' toilet"},
+                             {12, "Medical check-up"},
+                             {13, "Ramps"},
+                             {14, "Computers"}})),
+         categories},
+        {"dw_selindicator", block,
+         numbered({}, 0, {{1, "Primary only"}, {2, "Primary with upper primary"}, {4, "Upper primary only"}}),
+         [] {
+             auto headings = in_turn({"Schools", "Sum of working days", "Schools over 20 years old",
+                                      "Schools under 10 years old", "Class- rooms", "Rooms needing major repair",
+                                      "Teachers", "Single- teacher schools", "Pupils, classes 1 to 8"});
+             // The enrolment of classes 1 to 5 and the population have no column of their own.
+             for (int place = 12; const auto* heading : {"Repeaters 1 to 5, boys only", "Repeaters 6 to 8, boys only",
+                                                         "Sections", "Schools not inspected"})
+                 headings.push_back({heading, {place++}});
+             return headings;
+         }()},
+        {"dw_tchbycaste", block,
+         group(2, codes(18, {{1, "General"},
+                             {2, "Scheduled caste"},
+                             {3, "Scheduled tribe"},
+                             {4, "Other backward class"},
+                             {5, "Other reserved class"},
+                             {6, "Others"},
+                             {9, "No response"}})),
+         categories_and_sex},
+        {"dw_tchbycaste_total", block, {{local, 101000}}, categories_and_sex},
+        {"dw_tchbycategory", block,
+         group(3, less_nine({{1, "Head teacher"},
+                             {2, "Acting head teacher"},
+                             {3, "Teacher"},
+                             {4, "Para-teacher"},
+                             {5, "Part-time teacher"},
+                             {6, "Community teacher"},
+                             {7, "Language teacher"},
+                             {8, "Others"},
+                             {9, "No response"}})),
+         categories_and_sex},
+        {"dw_tchbyclasses", block,
+         group(5, codes(18, {{1, "Primary only"},
+                             {2, "Mostly primary"},
+                             {3, "Upper primary only"},
+                             {4, "Mostly upper primary"},
+                             {5, "Pre-primary"},
+                             {9, "No response"}})),
+         categories_and_sex},
+        {"dw_tchbyclasses_total", block, {{local, 401000}}, categories_and_sex},
+        {"dw_tchbyacadqual", block,
+         group(6, less_nine({{1, "Below secondary"},
+                             {2, "Secondary"},
+                             {3, "Higher secondary"},
+                             {4, "Graduate"},
+                             {5, "Postgraduate"},
+                             {6, "M.Phil. or Ph.D."},
+                             {7, "Others"},
+                             {8, "Code 8, or no response"},
+                             {9, "No response"}})),
+         categories_and_sex},
+        {"dw_tchbyprofqual", block,
+         numbered(local, 10,
+                  {{0, "All qualifications"},
+                   {1, "Certificate in teaching"},
+                   {2, "Diploma in teaching"},
+                   {3, "B.Ed. or equivalent"},
+                   {4, "M.Ed. or equivalent"},
+                   {5, "Others, or no response"}}),
+         categories_and_sex},
+        {"dw_tchbyage", block,
+         group(8, codes(18, {{1, "18 to 25"},
+                             {2, "26 to 35"},
+                             {3, "36 to 45"},
+                             {4, "46 to 55"},
+                             {5, "Above 55"},
+                             {9, "Under 18, or not given"}})),
+         categories_and_sex},
+        {"dw_tchbyage_total", block, {{local, 701000}}, categories_and_sex},
+        {"dw_tchbyagegrp", block, by_age, by_sex_and_caste},
+        {"dw_tchagesum",
+         block,
+         {{{"Primary only"}, 108000}, {{"Primary with upper primary"}, 208000}},
+         in_turn({"Men", "Women", "Sex not given"}, "Total")},
+        {"dw_schbycat", every_year, years(1), categories},
+        {"dw_schnotinspected", every_year, years(1),
+         in_turn({"Primary only", "Primary with upper primary", "Primary to sec. or h.sec.", "Upper primary only",
+                  "Upper pr. to sec. or h.sec.", "No response"},
+                 "Total", 7)},
+        {"dw_enrbycat", every_year, {{{"2010-11"}, 2000}, {{"2009-10, not compiled"}, 2500}}, categories},
+        {"dw_schbyenr", every_year, by_year_and_category,
+         in_turn({"Up to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220", "221 to 300", "Above 300"},
+                 "Total")},
+        {"dw_schbydays", every_year, by_year_and_category,
+         in_turn({"Up to 125, or not given", "126 to 150", "151 to 175", "176 to 200", "201 to 225", "226 to 250",
+                  "Above 250"},
+                 "Total", 8)},
+        {"dw_vil_villages",
+         block,
+         {{{}, 5000}},
+         in_turn({"Villages", "Habitations", "Habitations, primary", "Habitations, upper primary"})},
+        {"dw_vil_institutions", block,
+         kinds({"Primary", "Primary with upper primary", "Upper primary", "Primary to secondary",
+                "Primary to higher secondary", "Upper primary to secondary", "Upper primary to higher secondary",
+                "Secondary", "Secondary with higher secondary", "Higher secondary"},
+               5, 2),
+         in_turn({"Recognised", "Unrecognised"})},
+        {"dw_vil_centres", block, kinds(Lines(natures.begin(), natures.end() - 1), 25, 5),
+         in_turn({"Centres", "Boys", "Girls", "Teachers, men", "Teachers, women"})},
+        {"dw_vil_nfe", block, in_order({}, natures, 60), centres},
+        {"dw_vil_nfebyblk", block, in_order({"Sonpur"}, natures, 70), centres},
+        {"dw_vil_preprimary", block, kinds(Lines(facility_types.begin(), facility_types.end() - 1), 45, 5),
+         in_turn({"Facilities", "Boys", "Girls", "Teachers, men", "Teachers, women"})},
+        {"dw_vil_ppfbyblk", block, in_order({"Sonpur"}, facility_types, 80),
+         in_turn({"Boys", "Girls", "Teachers, men", "Teachers, women"})},
+        {"dw_vil_population", block,
+         kinds({"All children", "General", "Scheduled castes", "Scheduled tribes", "Other backward classes"}, 65, 4),
+         in_turn({"Boys, 6 to 10", "Girls, 6 to 10", "Boys, 11 to 13", "Girls, 11 to 13"})},
+        {"dw_vil_outofschool",
+         block,
+         {{{"Never enrolled"}, 5086}, {{"Dropped out"}, 5090}},
+         in_turn({"Boys, 6 to 11", "Girls, 6 to 11", "Boys, 12 to 14", "Girls, 12 to 14"})},
+        {"dw_vil_unrecognised", block, {{{}, 5084}}, in_turn({"Primary", "Upper primary"})},
+    };
+    for (const auto& [name, arguments, rows, headings] : grids) {
+        const auto report = retrieve(name, arguments);
+        std::vector<report::Page> pages;
+        for (int number = 0; number < report->page_count(); ++number) pages.push_back(report->page(number));
+        for (const auto& [texts, base] : rows)
+            for (const auto& [heading, places] : headings) {
+                long long expected = 0;
+                for (const int place : places) expected += base + place;
+                std::string shown;
+                for (const auto& page : pages)
+                    if (shown.empty()) shown = under(page, texts, {heading});
+                EXPECT_EQ(shown, thousands(expected)) << name << " " << runtime::join(texts, ", ") << " / " << heading;
+            }
+    }
 }
 
 // On the cards an enrolment is 1000 times the caste group's place (general, scheduled castes and tribes, backward
