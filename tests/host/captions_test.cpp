@@ -5,10 +5,10 @@
 
 namespace {
 
-/// The text that stands in a line holding every text of `row`, below each of `headings` in turn: each heading is the
-/// one nearest above that line within the width of the heading before, in a line without figures, and of such lines
-/// the one nearest below the last heading counts. Gives "" where there is no such text, and "?" where there are
-/// several.
+/// The text that stands in a line holding every text of `row`, below each of `headings` in turn: the first heading is
+/// the one nearest above that line, and each further one the one nearest below the heading before and within its
+/// width, all in lines without figures; of such lines the one nearest below the last heading counts. Gives "" where
+/// there is no such text, and "?" where there are several.
 std::string under(const report::Page& page, const Lines& row, const Lines& headings) {
     std::map<int, std::vector<const report::Mark*>> lines;
     std::set<int> with_figures;  // a row's caption is not a heading, even where it reads like one
@@ -28,9 +28,11 @@ std::string under(const report::Page& page, const Lines& row, const Lines& headi
         int from = INT_MIN, to = INT_MAX, top = INT_MIN;
         for (const auto& heading : headings) {
             const report::Mark* nearest = nullptr;
+            const bool first = top == INT_MIN;
             for (const auto& mark : page)
-                if (mark.text == heading && mark.shape.at.y < y && !with_figures.contains(mark.shape.at.y) &&
-                    centre(mark) >= from && centre(mark) < to && (!nearest || mark.shape.at.y > nearest->shape.at.y))
+                if (mark.text == heading && mark.shape.at.y > top && mark.shape.at.y < y &&
+                    !with_figures.contains(mark.shape.at.y) && centre(mark) >= from && centre(mark) < to &&
+                    (!nearest || (mark.shape.at.y > nearest->shape.at.y) == first))
                     nearest = &mark;
             if (!nearest) {
                 from = to;
@@ -644,6 +646,67 @@ TEST_P(CardCaptions, TheDistrictCardShowsEachYearsFiguresUnderTheirCaptions) {
     };
     for (const auto& [of_year, heading, expected] : cases)
         EXPECT_EQ(under(card, {of_year}, {heading}), expected) << of_year << " / " << heading;
+}
+
+TEST_P(CardCaptions, TheDistrictCardShowsEveryFigureUnderItsCaption) {
+    run("DELETE FROM Tavo2k_Master");
+    run("DELETE FROM Tavo2k_Enrolment09");
+    // No two figures of the card are alike: category k has `categories` + k functioning schools, management k has
+    // `managements` + k of them, and each school has 2 classrooms and 3, 4, 5 and 6 pupils in the four enrolments.
+    struct Year {
+        std::string code;
+        int categories, managements, blocks, clusters, closed;
+    };
+    const Year years[] = {{year, 0, 9, 40, 50, 41}, {"2009-10", 18, 27, 42, 52, 43}};
+    // A heading of a block is found below the block's title, or the card's where the block has none.
+    std::vector<std::tuple<std::string, std::string, std::string, std::string>> cases;
+    for (int first = 1; const auto& [code, categories, managements, blocks, clusters, closed] : years) {
+        const auto in_turn = [](int base) {
+            std::vector<int> codes;
+            for (int k = 1; k <= 9; ++k) codes.insert(codes.end(), base + k, k);
+            return codes;
+        };
+        const auto category = in_turn(categories), management = in_turn(managements);
+        const int schools = static_cast<int>(management.size());
+        Lines masters, enrolments;
+        for (int school = 0; school < schools + closed; ++school) {
+            const auto schcode = fmt::format("{:07}", first++);
+            const bool functioning = school < schools;
+            masters.push_back(fmt::format("('{}', '{}', '{:02}', 'c{}', {}, {}, {}, 2)", schcode, code, school % blocks,
+                                          school % clusters, functioning ? 0 : 1,
+                                          school < static_cast<int>(category.size()) ? category[school] : 0,
+                                          functioning ? management[school] : 1));
+            if (functioning) enrolments.push_back(fmt::format("('{}', '{}', 1, 1, 3, 4, 5, 6)", schcode, code));
+        }
+        run("INSERT INTO Tavo2k_Master (SchCode, Ac_Year, BlkCd, ClCode, SchStatus, SchCat, SchMgt, ClRooms) VALUES " +
+            runtime::join(masters));
+        run("INSERT INTO Tavo2k_Enrolment09 (SchCode, Ac_Year, ItemIdGroup, CasteId, C1_B, C2_G, C6_B, C8_G) VALUES " +
+            runtime::join(enrolments));
+
+        const std::tuple<const char*, const char*, int> whole[] = {
+            {"DISTRICT REPORT CARD", "Total Blocks", blocks},    {"DISTRICT REPORT CARD", "Total Clusters", clusters},
+            {"DISTRICT REPORT CARD", "Total Schools", schools},  {"DISTRICT REPORT CARD", "Closed Schools", closed},
+            {"DISTRICT REPORT CARD", "Classrooms", 2 * schools}, {"Total Enrolment", "Boys (1 - 5)", 3 * schools},
+            {"Total Enrolment", "Girls (1 - 5)", 4 * schools},   {"Total Enrolment", "Boys (6 - 8)", 5 * schools},
+            {"Total Enrolment", "Girls (6 - 8)", 6 * schools}};
+        for (const auto& [title, heading, figure] : whole)
+            cases.emplace_back(code, title, heading, std::to_string(figure));
+        const Lines category_headings{"Primary only",    "Pr. with Up. Pri", "Pr + U Pri/Sec",
+                                      "Upper Pri. only", "U Pri+Sec.h.sec",  "Secondary only",
+                                      "Sec.+ hr.sec.",   "Hr. Sec. only",    "No Response"};
+        const Lines management_headings{"Dept. of Edu.", "Tribal/Social", "Local Body",   "Pvt. Aided", "Pvt. Unaided",
+                                        "Others",        "Central Govt.", "Unrecognised", "No Response"};
+        for (int k = 1; k <= 9; ++k) {
+            cases.emplace_back(code, "Total Schools by School Category", category_headings[k - 1],
+                               std::to_string(categories + k));
+            cases.emplace_back(code, "Total Schools by School Management", management_headings[k - 1],
+                               std::to_string(managements + k));
+        }
+    }
+
+    const auto card = retrieve("dw_drc2010", {year, "2009-10"})->page(0);
+    for (const auto& [of_year, title, heading, expected] : cases)
+        EXPECT_EQ(under(card, {of_year}, {title, heading}), expected) << of_year << " / " << title << " / " << heading;
 }
 
 class DistributionCaptions : public DatabaseTest {};
