@@ -66,4 +66,22 @@ TEST_P(Distribution, StoredReportsStandUnderTheirCategories) {
                 ElementsAre("School Particulars Variables", "1|a", "7", "1|b", "School Particulars Variables", "2|c"));
 }
 
+TEST_P(Distribution, EachCategoryOfStoredReportsHeadsItsOwn) {
+    const Lines captions{"0",
+                         "School Particulars Variables",
+                         "Building, Equipment and Facilities Variables",
+                         "Teacher Related Variables",
+                         "Enrolment by Caste Variables",
+                         "Incentives for Enrolment of Primary",
+                         "Incentives for Enrolment of Upper Primary",
+                         "7"};
+    Lines rows, expected;
+    for (int category = 0; category <= 7; ++category) {
+        rows.push_back(fmt::format("({}, {}, 'Report {}')", 10 + category, category, category));
+        expected.insert(expected.end(), {captions[category], fmt::format("{}|Report {}", 10 + category, category)});
+    }
+    run("INSERT INTO Tavo2k_Supreports (Rep_Code, Rep_Cat, Rep_Title) VALUES " + runtime::join(rows));
+    EXPECT_EQ(text_lines(retrieve("dw_supreports", {})->page(0)), expected);
+}
+
 }  // namespace
