@@ -578,6 +578,39 @@ TEST_P(CardCaptions, EachAnswerStandsBesideItsCaption) {
         EXPECT_THAT(text_lines(cards(layout)->page(0)), Contains(HasSubstr(expected))) << layout;
 }
 
+TEST_P(CardCaptions, EachGroupsShareStandsBesideItsCaption) {
+    // Each class of each group holds 1000 times the group's place, 10 times the class and 1 for boys or 2 for girls.
+    const auto shares = [](int classes) {
+        const auto pupils = [&](int group, std::initializer_list<int> sexes) {
+            double sum = 0;
+            for (int grade = 1; grade <= classes; ++grade)
+                for (const int sex : sexes) sum += 1000 * group + 10 * grade + sex;
+            return sum;
+        };
+        double all = 0, girls = 0;
+        for (int group = 1; group <= 4; ++group) {
+            all += pupils(group, {1, 2});
+            girls += pupils(group, {2});
+        }
+        return std::array{fmt::format("{:.2f}", 100 * girls / all),
+                          fmt::format("{:.2f}", 100 * pupils(2, {1, 2}) / all),
+                          fmt::format("{:.2f}", 100 * pupils(3, {1, 2}) / all)};
+    };
+    for (const auto& [layout, classes, girls, castes, tribes] :
+         {std::tuple{"2k6", 8, "Girls, %", "Scheduled castes, %", "Scheduled tribes, %"},
+          {"2009", 12, "Girls, %", "Scheduled castes, %", "Scheduled tribes, %"},
+          {"2009_Ele", 8, "Girls, %", "Scheduled castes, %", "Scheduled tribes, %"},
+          {"2k6_Hnd", 8, "बालिकाएँ, %", "अनुसूचित जाति, %", "अनुसूचित जनजाति, %"},
+          {"2009_Hnd", 12, "बालिकाएँ, %", "अनुसूचित जाति, %", "अनुसूचित जनजाति, %"},
+          {"2009_Ele_Hnd", 8, "बालिकाएँ, %", "अनुसूचित जाति, %", "अनुसूचित जनजाति, %"}}) {
+        const auto [of_girls, of_castes, of_tribes] = shares(classes);
+        const auto lines = text_lines(cards(layout)->page(0));
+        EXPECT_THAT(lines, Contains(HasSubstr(fmt::format("|{}|{}", girls, of_girls)))) << layout;
+        EXPECT_THAT(lines, Contains(HasSubstr(fmt::format("{}|{}|{}|{}|", castes, of_castes, tribes, of_tribes))))
+            << layout;
+    }
+}
+
 class StatusCaptions : public DatabaseTest {};
 ON_BOTH_DATABASES(StatusCaptions);
 

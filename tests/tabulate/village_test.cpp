@@ -123,4 +123,17 @@ TEST_P(HindiCard, ShowsTotalsRatiosAndCodes) {
     EXPECT_EQ(retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->row_count(), 0);
 }
 
+TEST_P(HindiCard, EachShareStandsBesideItsCaption) {
+    // 100 pupils, 30 of them girls; 5 of scheduled castes, 2 of them girls; 8 of scheduled tribes, 6 of them girls.
+    const auto its_row = std::string(" WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
+    run("UPDATE Tavo2k_EnrCentXam SET " + runtime::join(runtime::names("C{1..8}{_Tot,C,T,O}{B,G}"), ", ", "{0} = 0") +
+        its_row);
+    run("UPDATE Tavo2k_EnrCentXam SET C1_TotB = 70, C1_TotG = 30, C1CB = 3, C1CG = 2, C2TB = 2, C2TG = 6" + its_row);
+    run("UPDATE Tavo2k_Master SET TchPosn = 1, ParaPosn = 3" + its_row);
+    EXPECT_THAT(text_lines(retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->page(0)),
+                IsSupersetOf({"प्रति शिक्षक विद्यार्थी|25.00", "अनुसूचित जाति का प्रतिशत|5.00", "अनुसूचित जनजाति का प्रतिशत|8.00",
+                              "बालिकाओं का प्रतिशत|30.00", "अनुसूचित जाति में बालिकाओं का प्रतिशत|40.00",
+                              "अनुसूचित जनजाति में बालिकाओं का प्रतिशत|75.00"}));
+}
+
 }  // namespace
