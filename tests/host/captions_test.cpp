@@ -654,6 +654,66 @@ TEST_P(StatusCaptions, EachListSaysOfItsOwnTablesWhichYearsHaveResults) {
             << name << " " << of_year << " / " << heading;
 }
 
+TEST_P(StatusCaptions, EachTableOfEachListHasItsOwnColumn) {
+    // The n-th table of a list has results in the n-th year only; the year after them all has been surveyed but not
+    // compiled, and has only the results that wait for a compilation.
+    const auto year_number = [](int n) { return fmt::format("20{:02}-{:02}", n, n + 1); };
+    const std::map<std::string, std::string> keys{{"RepByMgtCat", "MgtId RepId SeqId"},
+                                                  {"SchByEquip", "Mgt SeqId"},
+                                                  {"SelIndicator", "Cat"},
+                                                  {"TchProf", "Mgt GrpId SeqId"},
+                                                  {"TchPProf", "Mgt GrpId SeqId"},
+                                                  {"TchByAgeGrp", "MgtId CatId SeqId"},
+                                                  {"SchByEnr", "SchCat"}};
+    const std::tuple<const char*, const char*, std::vector<std::pair<std::string, const char*>>> lists[] = {
+        {"dw_status_single_year",
+         "Master",
+         {{"RepByMgtCat", "Schools by management"},
+          {"SchByEquip", "Facilities"},
+          {"SelIndicator", "Selected indicators"},
+          {"TchProf", "Teacher profile"},
+          {"TchPProf", "Professional qualification"},
+          {"TchByAgeGrp", "Teachers by age group"}}},
+        {"dw_status_time_series",
+         "Master",
+         {{"SchByCat", "Schools by category"},
+          {"EnrByCat", "Enrolment by category"},
+          {"SchByEnr", "Size and working days"}}},
+        {"dw_status_villages",
+         "Vilmaster",
+         {{"Vilsummary", "Summary"},
+          {"VilNfe", "Non-formal centres"},
+          {"VilNfebyblk", "Centres by cluster"},
+          {"Vilppf", "Pre-primary by cluster"}}},
+    };
+    const int uncompiled = 7;
+    for (int n = 1; n <= uncompiled; ++n) {
+        for (const auto* input : {"Master", "Vilmaster"})
+            run(fmt::format("INSERT INTO Tavo2k_{} ({}, Ac_Year) VALUES ('0100101', '{}')", input,
+                            input == std::string("Master") ? "SchCode" : "VilCode", year_number(n)));
+        if (n < uncompiled) run(fmt::format("INSERT INTO Tavo2k_Process VALUES (1, '{}', NULL, 0)", year_number(n)));
+    }
+    const auto result = [&](const std::string& table, int n) {
+        const auto key = keys.contains(table) ? runtime::names(keys.at(table)) : Lines{};
+        run(fmt::format("INSERT INTO Tavo2kR_{} (BlkCd, Ac_Year{}) VALUES ('01', '{}'{})", table,
+                        runtime::join(key, "", ", {0}"), year_number(n), runtime::join(key, "", ", 0")));
+    };
+    for (const auto& [name, input, tables] : lists)
+        for (int n = 1; const auto& [table, heading] : tables) result(table, n++);
+    result("EnrByCat", uncompiled);
+
+    for (const auto& [name, input, tables] : lists) {
+        const auto page = retrieve(name, {})->page(0);
+        for (int n = 1; n <= uncompiled; ++n)
+            for (int place = 1; const auto& [table, heading] : tables) {
+                const auto expected = n == place++                             ? "Available"
+                                      : n == uncompiled && table == "EnrByCat" ? "Year not compiled"
+                                                                               : "No results";
+                EXPECT_EQ(under(page, {year_number(n)}, {heading}), expected) << name << " " << n << " / " << heading;
+            }
+    }
+}
+
 TEST_P(CardCaptions, TheDistrictCardShowsEachYearsFiguresUnderTheirCaptions) {
     run("DELETE FROM Tavo2k_Master");
     run("DELETE FROM Tavo2k_Enrolment09");
