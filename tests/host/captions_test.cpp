@@ -500,7 +500,7 @@ protected:
             {"'0100101', 'One', 0, 11, 13, 14, 15, 1, 2, 9"});
         add("Teacher", "SchCode SlNo Sex",
             {"'0100101', 1, 1", "'0100101', 2, 2", "'0100101', 3, 2", "'0100101', 4, 2", "'0100101', 5, NULL",
-             "'0100101', 6, 1"});
+             "'0100101', 6, 1", "'0100101', NULL, 2"});
         const auto groups = runtime::names("G C T O");
         Lines older{"'0100101'"};
         for (int grade = 1; grade <= 8; ++grade)
