@@ -123,6 +123,67 @@ TEST_P(HindiCard, ShowsTotalsRatiosAndCodes) {
     EXPECT_EQ(retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->row_count(), 0);
 }
 
+TEST_P(HindiCard, EveryCodeAndOneBeyondStandsBesideItsCaption) {
+    const Lines yes_no{"Yes", "No", "No response"};
+    const std::tuple<const char*, const char*, std::vector<int>, Lines> columns[] = {
+        {"RurUrb", "ग्रामीण / शहरी", {1, 2, 9}, {"Rural", "Urban", "No response"}},
+        {"SchCat",
+         "श्रेणी",
+         {1, 2, 3, 4, 5, 9},
+         {"Primary only", "Primary with upper primary", "Primary with upper primary & sec./H.Sec", "Upper primary only",
+          "Upper primary with sec./H.Sec", "No Response"}},
+        {"SchType", "विद्यालय का प्रकार", {1, 2, 3, 9}, {"Boys only", "Girls only", "Co-educational", "No response"}},
+        {"SchMgt",
+         "प्रबंधन",
+         {1, 2, 3, 4, 5, 6, 9},
+         {"Department of education", "Tribal welfare department", "Local body", "Private aided", "Private unaided",
+          "Others", "No response"}},
+        {"PPSection", "पूर्व-प्राथमिक अनुभाग", {1, 2, 9}, yes_no},
+        {"SchResi", "आवासीय विद्यालय", {1, 2, 9}, yes_no},
+        {"ShiftSch", "पाली विद्यालय", {1, 2, 9}, yes_no},
+        {"ToiletC", "साझा शौचालय", {1, 2, 9}, yes_no},
+        {"ElectricYN", "बिजली", {1, 2, 9}, yes_no},
+        {"MedCheck", "स्वास्थ्य जाँच", {1, 2, 9}, yes_no},
+        {"RampsYn", "रैंप", {1, 2, 9}, yes_no},
+        {"ToiletG", "बालिका शौचालय", {1, 2, 9}, yes_no},
+        {"PGround", "खेल का मैदान", {1, 2, 9}, yes_no},
+        {"BookBank", "बुक बैंक", {1, 2, 9}, {"Yes", "No", "No reponse"}},
+        {"ResiType",
+         "आवासीय प्रकार",
+         {1, 2, 3, 4, 9},
+         {"Ashram (Govt.)", "Non-ashram (Govt.)", "Private", "Others", "No response"}},
+        {"BldType", "भवन का प्रकार", {9}, {"NR"}},
+        {"BldStatus",
+         "भवन की स्थिति",
+         {1, 2, 3, 4, 5, 9},
+         {"Private", "Rented", "Government", "Government school in a rent free building", "No building",
+          "No response"}},
+        {"BoundWall",
+         "चारदीवारी",
+         {1, 2, 3, 4, 5, 6, 9},
+         {"Pucca", "Pucca but broken", "Barbed wire fencing", "Hedges", "No boundary wall", "Others", "No response"}},
+        {"MedInstr1", "शिक्षण माध्यम 1", {99}, {"No response"}},
+    };
+    // Round by round each column takes its next code, and after its last one a code that it does not list.
+    for (std::size_t round = 0; round <= 7; ++round) {
+        Lines settings, expected;
+        for (const auto& [column, caption, codes, texts] : columns) {
+            const bool beyond = round >= codes.size();
+            const int code = beyond ? (column == std::string("MedInstr1") ? 19 : 7) : codes[round];
+            settings.push_back(fmt::format("{} = {}", column, code));
+            expected.push_back(fmt::format("{}|{}", caption, beyond ? std::to_string(code) : texts[round]));
+        }
+        run("UPDATE Tavo2k_Master SET " + runtime::join(settings) +
+            " WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
+        Lines beside;  // each text with the one after it in its line
+        for (const auto& line : text_lines(retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->page(0))) {
+            const auto texts = runtime::split(line, '|');
+            for (std::size_t i = 0; i + 1 < texts.size(); ++i) beside.push_back(texts[i] + "|" + texts[i + 1]);
+        }
+        for (const auto& pair : expected) EXPECT_THAT(beside, Contains(pair)) << "round " << round;
+    }
+}
+
 TEST_P(HindiCard, EachShareStandsBesideItsCaption) {
     // 100 pupils, 30 of them girls; 5 of scheduled castes, 2 of them girls; 8 of scheduled tribes, 6 of them girls.
     const auto its_row = std::string(" WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
