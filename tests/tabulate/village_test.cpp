@@ -51,6 +51,33 @@ TEST_P(VillageTables, CentresAreCountedByManagementNatureAndCluster) {
                 ElementsAre("01 4 155 11 2 3 1 3 2 2", "02 - - - - - - - - -"));
 }
 
+TEST_P(VillageTables, EachNatureTypeAndCodeReachesOnlyItsOwnColumns) {
+    // A centre and a facility of each listed kind k, with the figures 10 k + 1 to 10 k + 4, under any management; then
+    // kinds beyond and missing, and rows that the codes leave out, with figures of 900 and more.
+    Lines centres, facilities;
+    for (int kind = 1; kind <= 4; ++kind) {
+        const auto figures = fmt::format("{}, {}, {}, {}", 10 * kind + 1, 10 * kind + 2, 10 * kind + 3, 10 * kind + 4);
+        centres.push_back(fmt::format("'01001', {}, {}, {}", kind, std::array{1, 2, 9, 3}[kind - 1], figures));
+        facilities.push_back(fmt::format("'01001', {}, {}", kind, figures));
+    }
+    for (const auto* kind : {"5", "0", "NULL"}) {
+        centres.push_back(fmt::format("'01001', {}, 1, 900, 901, 902, 903", kind));
+        facilities.push_back(fmt::format("'01001', {}, 900, 901, 902, 903", kind));
+    }
+    add("Vilnfe", "VilCode Nature Mgt_Type Enrol_B Enrol_G Tot_TchM Tot_TchF", centres);
+    add("Vilppf", "VilCode Facil_Type Tot_Boys Tot_Girls Tot_TchM Tot_TchF", facilities);
+    add("Population", "BvhCode CodeId Tot610B",
+        {"'0100101', 2, 1", "'0100101', 1, 900", "'0100101', 3, 900", "'0100101', NULL, 900"});
+    add("Vilhhld", "VilCode HHld_YN ChRec_PR",
+        {"'01001', 1, 1", "'01001', 0, 900", "'01001', 2, 900", "'01001', NULL, 900"});
+    rebuild();
+    EXPECT_EQ(summary("{NFE,ASH,EGS,OTH}{,_ENR_B,_ENR_G,_TCH_M,_TCH_F}")[0],
+              "01 1 11 12 13 14 1 21 22 23 24 1 31 32 33 34 1 41 42 43 44");
+    EXPECT_EQ(summary("{BAL,ANG,IND,PPA}{,_ENR_B,_ENR_G,_TCH_M,_TCH_F}")[0],
+              "01 1 11 12 13 14 1 21 22 23 24 1 31 32 33 34 1 41 42 43 44");
+    EXPECT_EQ(summary("TPOP_610_B ENR_P_UNREC")[0], "01 1 1");
+}
+
 TEST_P(VillageTables, PrePrimaryFacilitiesNeedAKnownBlockAndCluster) {
     add("Vilppf", "VilCode Facil_Type Tot_Boys Tot_Girls Tot_TchM Tot_TchF",
         {"'01001', 2, 10, 11, 0, 1", "'01001', 2, 5, NULL, 1, 2", "'01002', 4, 3, 3, 0, 1", "'02001', 1, 4, 4, 0, 1",
