@@ -1,54 +1,6 @@
-#include <climits>
-#include <set>
-
 #include "tests/support/database_test.h"
 
 namespace {
-
-/// The text that stands in a line holding every text of `row`, below each of `headings` in turn: the first heading is
-/// the one nearest above that line, and each further one the one nearest below the heading before and within its
-/// width, all in lines without figures; of such lines the one nearest below the last heading counts. Gives "" where
-/// there is no such text, and "?" where there are several.
-std::string under(const report::Page& page, const Lines& row, const Lines& headings) {
-    std::map<int, std::vector<const report::Mark*>> lines;
-    std::set<int> with_figures;  // a row's caption is not a heading, even where it reads like one
-    for (const auto& mark : page) {
-        if (mark.text.empty()) continue;
-        lines[mark.shape.at.y].push_back(&mark);
-        if (mark.text.find_first_not_of("0123456789,.-") == std::string::npos) with_figures.insert(mark.shape.at.y);
-    }
-    const auto centre = [](const report::Mark& mark) { return mark.shape.at.x + mark.shape.at.width / 2; };
-
-    std::multimap<int, std::string> found;  // by the distance from the heading
-    for (const auto& [y, marks] : lines) {
-        const bool holds_row = std::ranges::all_of(row, [&](const std::string& text) {
-            return std::ranges::any_of(marks, [&](const auto* mark) { return mark->text == text; });
-        });
-        if (!holds_row) continue;
-        int from = INT_MIN, to = INT_MAX, top = INT_MIN;
-        for (const auto& heading : headings) {
-            const report::Mark* nearest = nullptr;
-            const bool first = top == INT_MIN;
-            for (const auto& mark : page)
-                if (mark.text == heading && mark.shape.at.y > top && mark.shape.at.y < y &&
-                    !with_figures.contains(mark.shape.at.y) && centre(mark) >= from && centre(mark) < to &&
-                    (!nearest || (mark.shape.at.y > nearest->shape.at.y) == first))
-                    nearest = &mark;
-            if (!nearest) {
-                from = to;
-                break;
-            }
-            from = nearest->shape.at.x;
-            to = from + nearest->shape.at.width;
-            top = nearest->shape.at.y;
-        }
-        for (const auto* mark : marks)
-            if (centre(*mark) >= from && centre(*mark) < to && !std::ranges::count(headings, mark->text))
-                found.emplace(y - top, mark->text);
-    }
-    if (found.empty()) return "";
-    return found.count(found.begin()->first) == 1 ? found.begin()->second : "?";
-}
 
 // Every figure of a result table below is told apart by its value: the row's number times 1000 and the column's place
 // among those listed, plus 300 in block 02 and 500 in 2009-10.
@@ -168,13 +120,6 @@ TEST_P(ResultCaptions, EveryReportShowsItsOwnFiguresUnderTheirCaptions) {
     for (const auto& [name, arguments, row, heading, expected] : cases)
         EXPECT_EQ(under(retrieve(name, arguments)->page(0), row, {heading}), expected)
             << name << " " << runtime::join(row, ", ") << " / " << heading;
-}
-
-/// A figure as the reports show it.
-std::string thousands(long long number) {
-    auto digits = std::to_string(number);
-    for (auto at = static_cast<int>(digits.size()) - 3; at > (number < 0 ? 1 : 0); at -= 3) digits.insert(at, ",");
-    return digits;
 }
 
 /// The rows and headings of one report. A row is the texts of its line and its figure's value less the column's
@@ -562,6 +507,91 @@ TEST_P(CardCaptions, EachFigureStandsUnderItsGroupAndSex) {
     EXPECT_EQ(under(detail, {"Appeared"}, {"Class 5", "Both"}), "1,043");
     EXPECT_EQ(under(detail, {"Class 2"}, {"Repeaters", "Boys"}), "21");
     EXPECT_EQ(under(detail, {"Class 2"}, {"Children with special needs", "Girls"}), "42");
+}
+
+TEST_P(CardCaptions, EveryFigureOfTheCardsStandsUnderItsCaptions) {
+    struct Words {
+        const char* layout;
+        int classes;
+        std::string grade, total;
+        Lines groups, sexes, teachers;
+    };
+    const Lines english{"Boys", "Girls", "Both"}, hindi{"बालक", "बालिका", "कुल"};
+    const Lines groups{"General", "Scheduled castes", "Scheduled tribes", "Backward classes", "All pupils"};
+    const Lines samooh{"सामान्य", "अनुसूचित जाति", "अनुसूचित जनजाति", "अन्य पिछड़ा वर्ग", "सभी विद्यार्थी"};
+    const auto teachers = "Men|2|Women|3|Sex not given|1|All teachers|6";
+    const auto shikshak = "पुरुष|2|महिलाएँ|3|लिंग नहीं दिया|1|कुल शिक्षक|6";
+    const Words layouts[] = {
+        {"2k6", 8, "Class", "Total", groups, english, {teachers}},
+        {"2009", 12, "Class", "Total", groups, english, {teachers}},
+        {"2009_Ele", 8, "Class", "Total", groups, english, {teachers}},
+        {"2k6_Hnd", 8, "कक्षा", "योग", samooh, hindi, {shikshak}},
+        {"2009_Hnd", 12, "कक्षा", "योग", samooh, hindi, {shikshak}},
+        {"2009_Ele_Hnd", 8, "कक्षा", "योग", samooh, hindi, {shikshak}},
+    };
+    for (const auto& [layout, classes, grade, total, spans, sexes, teacher_line] : layouts) {
+        const auto page = cards(layout)->page(0);
+        EXPECT_THAT(text_lines(page), Contains(HasSubstr(teacher_line.front()))) << layout;
+        // The pupils of a group, class and sex; a group of 0 stands for them all, a class of 0 for every class.
+        const auto pupils = [&](int group, int of_class, std::initializer_list<int> of_sex) {
+            long long sum = 0;
+            for (int g = 1; g <= 4; ++g)
+                for (int c = 1; c <= classes; ++c)
+                    for (const int sex : of_sex)
+                        if ((group == 0 || g == group) && (of_class == 0 || c == of_class))
+                            sum += 1000 * g + 10 * c + sex;
+            return sum;
+        };
+        for (int of_class = 0; of_class <= classes; ++of_class) {
+            const auto row = of_class == 0 ? total : fmt::format("{} {}", grade, of_class);
+            for (int span = 0; span < 5; ++span) {
+                const int group = span == 4 ? 0 : span + 1;
+                const std::pair<std::string, std::initializer_list<int>> columns[] = {
+                    {sexes[0], {1}}, {sexes[1], {2}}, {sexes[2], {1, 2}}};
+                for (const auto& [sex, of_sex] : columns) {
+                    if (span < 4 && sex == sexes[2]) continue;  // only all pupils have both
+                    EXPECT_EQ(under(page, {row}, {spans[span], sex}), thousands(pupils(group, of_class, of_sex)))
+                        << layout << " " << row << " / " << spans[span] << " / " << sex;
+                }
+            }
+        }
+    }
+
+    // The older card's detail sheet: incentives by kind, group and sex, and the examinations by item, class and sex.
+    for (const auto& [layout, all, kinds, items, classes, sexes, rate] :
+         {std::tuple{"2k6", "All pupils", Lines{"Text books", "Stationery", "Uniform", "Attendance scholarship"},
+                     Lines{"Enrolled", "Appeared", "Passed", "Passed with over 60 %"}, Lines{"Class 5", "Class 7"},
+                     english, "Pass rate, %"},
+          {"2k6_Hnd", "सभी विद्यार्थी", Lines{"पाठ्यपुस्तकें", "लेखन सामग्री", "गणवेश", "उपस्थिति छात्रवृत्ति"},
+           Lines{"नामांकित", "सम्मिलित", "उत्तीर्ण", "60 % से अधिक अंकों से उत्तीर्ण"}, Lines{"कक्षा 5", "कक्षा 7"}, hindi,
+           "उत्तीर्ण, %"}}) {
+        const auto detail = cards(layout)->page(1);
+        const auto& named = layout == std::string("2k6") ? groups : samooh;
+        const Lines spans{all, named[1], named[2], named[3]};
+        for (int kind = 1; kind <= 4; ++kind)
+            for (int group = 1; group <= 4; ++group)
+                for (int sex = 1; sex <= 2; ++sex)
+                    EXPECT_EQ(under(detail, {kinds[kind - 1]}, {spans[group - 1], sexes[sex - 1]}),
+                              std::to_string(100 * kind + 10 * group + sex))
+                        << layout << " " << kinds[kind - 1] << " / " << spans[group - 1] << " / " << sexes[sex - 1];
+        for (int place = 0; const int of_class : {5, 7}) {
+            const auto& heading = classes[place++];
+            const auto figure = [&](int item, int sex) { return 100 * of_class + 10 * item + sex; };
+            for (int item = 1; item <= 4; ++item) {
+                const Lines figures{std::to_string(figure(item, 1)), std::to_string(figure(item, 2)),
+                                    thousands(figure(item, 1) + figure(item, 2))};
+                for (int sex = 0; sex < 3; ++sex)
+                    EXPECT_EQ(under(detail, {items[item - 1]}, {heading, sexes[sex]}), figures[sex])
+                        << layout << " " << items[item - 1] << " / " << heading << " / " << sexes[sex];
+            }
+            for (int sex = 0; sex < 3; ++sex) {
+                const double passed = sex == 2 ? figure(3, 1) + figure(3, 2) : figure(3, sex + 1);
+                const double appeared = sex == 2 ? figure(2, 1) + figure(2, 2) : figure(2, sex + 1);
+                EXPECT_EQ(under(detail, {rate}, {heading, sexes[sex]}), fmt::format("{:.2f}", 100 * passed / appeared))
+                    << layout << " / " << heading << " / " << sexes[sex];
+            }
+        }
+    }
 }
 
 TEST_P(CardCaptions, EachAnswerStandsBesideItsCaption) {

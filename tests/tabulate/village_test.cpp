@@ -211,6 +211,43 @@ TEST_P(HindiCard, EveryCodeAndOneBeyondStandsBesideItsCaption) {
     }
 }
 
+TEST_P(HindiCard, EveryFigureStandsUnderItsGroupAndSex) {
+    // Pupils are 1000 times the group (all, scheduled castes, scheduled tribes, backward classes), 10 times the class
+    // and the sex; incentives 100 times the kind, 10 times the group and the sex.
+    const Lines stems{"_Tot", "C", "T", "O"}, kinds{"Text", "Station", "Uniform", "Attend"};
+    const Lines groups{"सभी", "अनु. जाति", "अनु. जनजाति", "अ. पि. वर्ग"}, sexes{"बालक", "बालिका"};
+    Lines settings;
+    for (int group = 1; group <= 4; ++group)
+        for (int sex = 1; sex <= 2; ++sex) {
+            for (int grade = 1; grade <= 8; ++grade)
+                settings.push_back(fmt::format("C{}{}{} = {}", grade, stems[group - 1], sex == 1 ? "B" : "G",
+                                               1000 * group + 10 * grade + sex));
+            for (int kind = 1; kind <= 4; ++kind)
+                settings.push_back(fmt::format("{}_{}{} = {}", kinds[kind - 1], "ACTO"[group - 1], sex == 1 ? "B" : "G",
+                                               100 * kind + 10 * group + sex));
+        }
+    run("UPDATE Tavo2k_EnrCentXam SET " + runtime::join(settings) +
+        " WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
+    const auto page = retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->page(0);
+
+    for (int grade = 1; grade <= 8; ++grade) {
+        const auto row = fmt::format("कक्षा {}", grade);
+        for (int group = 1; group <= 4; ++group)
+            for (int sex = 1; sex <= 2; ++sex)
+                EXPECT_EQ(under(page, {row}, {groups[group - 1], sexes[sex - 1]}),
+                          std::to_string(1000 * group + 10 * grade + sex))
+                    << row << " / " << groups[group - 1] << " / " << sexes[sex - 1];
+        EXPECT_EQ(under(page, {row}, {"योग"}), thousands(2000 + 20 * grade + 3)) << row;
+    }
+    const Lines captions{"पाठ्यपुस्तकें", "लेखन सामग्री", "गणवेश", "उपस्थिति छात्रवृत्ति"};
+    for (int kind = 1; kind <= 4; ++kind)
+        for (int group = 1; group <= 4; ++group)
+            for (int sex = 1; sex <= 2; ++sex)
+                EXPECT_EQ(under(page, {captions[kind - 1]}, {groups[group - 1], sexes[sex - 1]}),
+                          std::to_string(100 * kind + 10 * group + sex))
+                    << captions[kind - 1] << " / " << groups[group - 1] << " / " << sexes[sex - 1];
+}
+
 TEST_P(HindiCard, EachShareStandsBesideItsCaption) {
     // 100 pupils, 30 of them girls; 5 of scheduled castes, 2 of them girls; 8 of scheduled tribes, 6 of them girls.
     const auto its_row = std::string(" WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
