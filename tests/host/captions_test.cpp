@@ -51,6 +51,8 @@ protected:
         fill("VilNfebyblk", "Cl_Code Nature", "SELECT '010001', i FROM n WHERE i <= 5", "70 + Nature", centres);
         fill("Vilppf", "Cl_Code Facil_Type", "SELECT '010001', i FROM n WHERE i <= 5", "80 + Facil_Type",
              "TOTB TOTG TOTTCHM TOTTCHF");
+        run("INSERT INTO Tavo2kR_VilNfe (BlkCd, Ac_Year, Nature, " + runtime::join(runtime::names(centres)) +
+            ") VALUES ('01', '2010-11', NULL, 69001, 69002, 69003, 69004, 69005, 69006, 69007)");
     }
 };
 ON_BOTH_DATABASES(ResultCaptions);
@@ -210,10 +212,10 @@ TEST_P(ResultCaptions, EveryFigureOfEveryReportStandsUnderItsCaptions) {
          {std::pair{"Of these, SC men", 4}, {"SC women", 5}, {"ST men", 7}, {"ST women", 8}})
         by_sex_and_caste.push_back({heading, {place}});
     const auto years = [](int number) {
-        return std::vector<std::pair<Lines, int>>{{{"2010-11"}, number * 1000}, {{"2009-10"}, number * 1000 + 500}};
+        return std::vector<std::pair<Lines, int>>{{{"2009-10"}, number * 1000 + 500}, {{"2010-11"}, number * 1000}};
     };
     std::vector<std::pair<Lines, int>> by_year_and_category;
-    for (const auto& [of_year, extra] : {std::pair{"2010-11", 0}, {"2009-10", 500}})
+    for (const auto& [of_year, extra] : {std::pair{"2009-10", 500}, {"2010-11", 0}})
         for (const auto& [schcat, caption] : {std::pair{1, "Primary only"}, {2, "Primary with upper primary"}})
             by_year_and_category.push_back({{of_year, caption}, (30 + schcat) * 1000 + extra});
 
@@ -384,7 +386,7 @@ TEST_P(ResultCaptions, EveryFigureOfEveryReportStandsUnderItsCaptions) {
          in_turn({"Primary only", "Primary with upper primary", "Primary to sec. or h.sec.", "Upper primary only",
                   "Upper pr. to sec. or h.sec.", "No response"},
                  "Total", 7)},
-        {"dw_enrbycat", every_year, {{{"2010-11"}, 2000}, {{"2009-10, not compiled"}, 2500}}, categories},
+        {"dw_enrbycat", every_year, {{{"2009-10, not compiled"}, 2500}, {{"2010-11"}, 2000}}, categories},
         {"dw_schbyenr", every_year, by_year_and_category,
          in_turn({"Up to 20", "21 to 60", "61 to 100", "101 to 140", "141 to 220", "221 to 300", "Above 300"},
                  "Total")},
@@ -404,7 +406,12 @@ TEST_P(ResultCaptions, EveryFigureOfEveryReportStandsUnderItsCaptions) {
          in_turn({"Recognised", "Unrecognised"})},
         {"dw_vil_centres", block, kinds(Lines(natures.begin(), natures.end() - 1), 25, 5),
          in_turn({"Centres", "Boys", "Girls", "Teachers, men", "Teachers, women"})},
-        {"dw_vil_nfe", block, in_order({}, natures, 60), centres},
+        {"dw_vil_nfe", block, [&] {
+             auto rows = in_order({}, natures, 60);
+             rows.push_back({{"Not given"}, 69000});
+             return rows;
+         }(),
+         centres},
         {"dw_vil_nfebyblk", block, in_order({"Sonpur"}, natures, 70), centres},
         {"dw_vil_preprimary", block, kinds(Lines(facility_types.begin(), facility_types.end() - 1), 45, 5),
          in_turn({"Facilities", "Boys", "Girls", "Teachers, men", "Teachers, women"})},
@@ -423,6 +430,25 @@ TEST_P(ResultCaptions, EveryFigureOfEveryReportStandsUnderItsCaptions) {
         const auto report = retrieve(name, arguments);
         std::vector<report::Page> pages;
         for (int number = 0; number < report->page_count(); ++number) pages.push_back(report->page(number));
+        // The rows stand in the order of their codes, and one without a code last.
+        std::vector<std::pair<int, std::ptrdiff_t>> order;  // the page and line of each row
+        for (const auto& [texts, base] : rows)
+            for (int page = 0; page < std::ssize(pages) && !texts.empty(); ++page) {
+                const auto lines = text_lines(pages[page]);
+                const auto found = std::ranges::find_if(lines, [&](const std::string& line) {
+                    const auto in_line = runtime::split(line, '|');
+                    const auto figure = [](const std::string& text) {
+                        return text.find_first_not_of("0123456789,") == std::string::npos;
+                    };
+                    return std::ranges::any_of(in_line, figure) && std::ranges::all_of(texts, [&](const auto& text) {
+                               return std::ranges::count(in_line, text);
+                           });
+                });
+                if (found == lines.end()) continue;
+                order.emplace_back(page, found - lines.begin());
+                break;
+            }
+        EXPECT_TRUE(std::ranges::is_sorted(order)) << name;
         for (const auto& [texts, base] : rows)
             for (const auto& [heading, places] : headings) {
                 long long expected = 0;
@@ -838,10 +864,23 @@ ON_BOTH_DATABASES(DistributionCaptions);
 TEST_P(DistributionCaptions, EachCategoryIsCountedUnderItsHeading) {
     add_blocks();
     add("VarSettings", "Var_Id Var_Lbl", {"'EQP1', 'Shed'"});
-    // Category 1 has one school, category 2 two, and so on; 7 is defined by the state.
+    // Category 1 has one school, category 2 two, and so on, and "no response" six; the state has defined 6, 7, 8 and
+    // 10, of which there are seven schools; two more have category 0 or none.
     Lines schools;
-    for (int number = 1; const int category : {1, 2, 3, 4, 5, 9, 7})
-        for (int count = 0; count < (category == 9 ? 6 : category); ++count)
+    for (int number = 1;
+         const auto& [category, count] : std::initializer_list<std::pair<const char*, int>>{{"1", 1},
+                                                                                            {"2", 2},
+                                                                                            {"3", 3},
+                                                                                            {"4", 4},
+                                                                                            {"5", 5},
+                                                                                            {"9", 6},
+                                                                                            {"6", 1},
+                                                                                            {"7", 2},
+                                                                                            {"8", 3},
+                                                                                            {"10", 1},
+                                                                                            {"0", 1},
+                                                                                            {"NULL", 1}})
+        for (int school = 0; school < count; ++school)
             schools.push_back(fmt::format("'01001{:02}', 0, 1, 1, {}, 'Yes'", number++, category));
     add("Master", "SchCode SchStatus SchMgt RurUrb SchCat Eqp1", schools);
 
@@ -853,7 +892,7 @@ TEST_P(DistributionCaptions, EachCategoryIsCountedUnderItsHeading) {
                                                          {"Upper primary\rwith sec/H.sec", "5"},
                                                          {"No response", "6"},
                                                          {"State\rdefined", "7"},
-                                                         {"Total\rschools", "28"}};
+                                                         {"Total\rschools", "30"}};
     for (const auto& [heading, expected] : cases) EXPECT_EQ(under(page, {"West"}, {heading}), expected) << heading;
 }
 
