@@ -768,6 +768,26 @@ TEST_P(StatusCaptions, EachTableOfEachListHasItsOwnColumn) {
                 EXPECT_EQ(under(page, {year_number(n)}, {heading}), expected) << name << " " << n << " / " << heading;
             }
     }
+
+    // The latest year first, and of a year the school data before the village data.
+    run(fmt::format("INSERT INTO Tavo2k_Process VALUES (2, '{}', NULL, 1)", year_number(3)));
+    const auto first_two = [&](const char* name) {
+        Lines beginnings;
+        for (const auto& line : text_lines(retrieve(name, {})->page(0)))
+            if (line.starts_with("20")) {
+                const auto texts = runtime::split(line, '|');
+                beginnings.push_back(texts.at(0) + (name == std::string("dw_status_runs") ? " " + texts.at(1) : ""));
+            }
+        return beginnings;
+    };
+    Lines years, runs;
+    for (int n = uncompiled; n >= 1; --n) {
+        years.push_back(year_number(n));
+        if (n < uncompiled) runs.push_back(year_number(n) + " School data");
+        if (n == 3) runs.push_back(year_number(n) + " Village data");
+    }
+    for (const auto& [name, input, tables] : lists) EXPECT_EQ(first_two(name), years) << name;
+    EXPECT_EQ(first_two("dw_status_runs"), runs);
 }
 
 TEST_P(CardCaptions, TheDistrictCardShowsEachYearsFiguresUnderTheirCaptions) {
