@@ -1,6 +1,47 @@
+#include <ranges>
+
 #include "tests/support/database_test.h"
 
 namespace {
+
+/// The texts between the page's highest and lowest rules across that are not boxed in by rules: each needs a rule down
+/// on either side and a rule across above and below it, each within `reach` of it and reaching over the whole of it,
+/// and no rule may cross it. `apart` are texts that stand between the boxes.
+Lines unruled(const report::Page& page, int reach, const Lines& apart = {}) {
+    std::vector<report::Rect> down, across;
+    for (const auto& mark : page)
+        if (mark.shape.is_rule) (mark.shape.at.width == 0 ? down : across).push_back(mark.shape.at);
+    if (across.empty()) return {"no rules"};
+    const auto [top, bottom] = std::ranges::minmax(across | std::views::transform(&report::Rect::y));
+    Lines found;
+    for (const auto& [shape, text] : page) {
+        const auto& at = shape.at;
+        if (shape.is_rule || text.empty() || at.y < top || at.y >= bottom || std::ranges::count(apart, text)) continue;
+        const auto side = [&](int from, int to) {
+            return std::ranges::any_of(down, [&](const auto& rule) {
+                return rule.x >= from && rule.x <= to && rule.y <= at.y && rule.y + rule.height >= at.y + at.height;
+            });
+        };
+        const auto edge = [&](int from, int to) {
+            return std::ranges::any_of(across, [&](const auto& rule) {
+                return rule.y >= from && rule.y <= to && rule.x <= at.x && rule.x + rule.width >= at.x + at.width;
+            });
+        };
+        const bool crossed = std::ranges::any_of(down,
+                                                 [&](const auto& rule) {
+                                                     return rule.x > at.x && rule.x < at.x + at.width &&
+                                                            rule.y < at.y + at.height && rule.y + rule.height > at.y;
+                                                 }) ||
+                             std::ranges::any_of(across, [&](const auto& rule) {
+                                 return rule.y > at.y && rule.y < at.y + at.height && rule.x < at.x + at.width &&
+                                        rule.x + rule.width > at.x;
+                             });
+        if (crossed || !side(at.x - reach, at.x) || !side(at.x + at.width, at.x + at.width + reach) ||
+            !edge(at.y - reach, at.y) || !edge(at.y + at.height, at.y + at.height + reach))
+            found.push_back(text);
+    }
+    return found;
+}
 
 // Every figure of a result table below is told apart by its value: the row's number times 1000 and the column's place
 // among those listed, plus 300 in block 02 and 500 in 2009-10.
@@ -449,6 +490,7 @@ TEST_P(ResultCaptions, EveryFigureOfEveryReportStandsUnderItsCaptions) {
                 break;
             }
         EXPECT_TRUE(std::ranges::is_sorted(order)) << name;
+        for (const auto& page : pages) EXPECT_THAT(unruled(page, 20), IsEmpty()) << name;
         for (const auto& [texts, base] : rows)
             for (const auto& [heading, places] : headings) {
                 long long expected = 0;
@@ -760,6 +802,7 @@ TEST_P(StatusCaptions, EachTableOfEachListHasItsOwnColumn) {
 
     for (const auto& [name, input, tables] : lists) {
         const auto page = retrieve(name, {})->page(0);
+        EXPECT_THAT(unruled(page, 20), IsEmpty()) << name;
         for (int n = 1; n <= uncompiled; ++n)
             for (int place = 1; const auto& [table, heading] : tables) {
                 const auto expected = n == place++                             ? "Available"
@@ -874,6 +917,9 @@ TEST_P(CardCaptions, TheDistrictCardShowsEveryFigureUnderItsCaption) {
     }
 
     const auto card = retrieve("dw_drc2010", {year, "2009-10"})->page(0);
+    EXPECT_THAT(unruled(card, 14,
+                        {"Total Schools by School Category", "Total Schools by School Management", "Total Enrolment"}),
+                IsEmpty());
     for (const auto& [of_year, title, heading, expected] : cases)
         EXPECT_EQ(under(card, {of_year}, {title, heading}), expected) << of_year << " / " << title << " / " << heading;
 }
