@@ -239,6 +239,22 @@ TEST_P(HindiCard, EveryFigureStandsUnderItsGroupAndSex) {
                     << row << " / " << groups[group - 1] << " / " << sexes[sex - 1];
         EXPECT_EQ(under(page, {row}, {"योग"}), thousands(2000 + 20 * grade + 3)) << row;
     }
+    // Each pair of columns has a rule down its left, beside its title and the boys' heading below it.
+    int pairs = 0;
+    for (const auto& boys : page) {
+        if (boys.text != sexes[0]) continue;
+        ++pairs;
+        const auto& at = boys.shape.at;
+        EXPECT_TRUE(std::ranges::any_of(page,
+                                        [&](const report::Mark& rule) {
+                                            const auto& line = rule.shape.at;
+                                            return rule.shape.is_rule && line.width == 0 && line.x >= at.x - 14 &&
+                                                   line.x <= at.x && line.y <= at.y - at.height &&
+                                                   line.y + line.height >= at.y + at.height;
+                                        }))
+            << "the pair at " << at.x << ", " << at.y;
+    }
+    EXPECT_EQ(pairs, 7 + 4 + 2);
     const Lines captions{"पाठ्यपुस्तकें", "लेखन सामग्री", "गणवेश", "उपस्थिति छात्रवृत्ति"};
     for (int kind = 1; kind <= 4; ++kind)
         for (int group = 1; group <= 4; ++group)
