@@ -922,6 +922,13 @@ TEST_P(CardCaptions, TheDistrictCardShowsEveryFigureUnderItsCaption) {
                 IsEmpty());
     for (const auto& [of_year, title, heading, expected] : cases)
         EXPECT_EQ(under(card, {of_year}, {title, heading}), expected) << of_year << " / " << title << " / " << heading;
+    // Of each year 81 schools have category 0: neither those of category 9 nor any management stand in the notes.
+    EXPECT_THAT(text_lines(card),
+                IsSupersetOf({"2010-11: 81 counted schools have a category that the state has defined, or none, and so "
+                              "stand in no column of category.",
+                              "2009-10: 81 counted schools have a category that the state has defined, or none, and so "
+                              "stand in no column of category."}));
+    EXPECT_THAT(text_lines(card), Not(Contains(HasSubstr("management that the state"))));
 }
 
 class DistributionCaptions : public DatabaseTest {};

@@ -256,6 +256,15 @@ TEST_P(HindiCard, EveryFigureStandsUnderItsGroupAndSex) {
     }
     EXPECT_EQ(pairs, 7 + 4 + 2);
     const Lines captions{"पाठ्यपुस्तकें", "लेखन सामग्री", "गणवेश", "उपस्थिति छात्रवृत्ति"};
+    // The classes and the kinds of incentive stand in their order.
+    const auto y_of = [&](const std::string& text) {
+        const auto mark = std::ranges::find(page, text, &report::Mark::text);
+        return mark == page.end() ? -1 : mark->shape.at.y;
+    };
+    std::vector<int> places;
+    for (int grade = 1; grade <= 8; ++grade) places.push_back(y_of(fmt::format("कक्षा {}", grade)));
+    for (const auto& caption : captions) places.push_back(y_of(caption));
+    EXPECT_TRUE(std::ranges::is_sorted(places) && places.front() > 0);
     for (int kind = 1; kind <= 4; ++kind)
         for (int group = 1; group <= 4; ++group)
             for (int sex = 1; sex <= 2; ++sex)
