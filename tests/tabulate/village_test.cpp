@@ -1,3 +1,5 @@
+#include <ranges>
+
 #include "tests/support/database_test.h"
 
 namespace {
@@ -239,12 +241,23 @@ TEST_P(HindiCard, EveryFigureStandsUnderItsGroupAndSex) {
                     << row << " / " << groups[group - 1] << " / " << sexes[sex - 1];
         EXPECT_EQ(under(page, {row}, {"योग"}), thousands(2000 + 20 * grade + 3)) << row;
     }
-    // Each pair of columns has a rule down its left, beside its title and the boys' heading below it.
+    // Each pair of columns has a rule down its left, beside its title and the boys' heading below it, and a rule
+    // across the whole card below that heading.
+    const int card_left =
+        std::ranges::min(page | std::views::transform([](const auto& mark) { return mark.shape.at.x; }));
     int pairs = 0;
     for (const auto& boys : page) {
         if (boys.text != sexes[0]) continue;
         ++pairs;
         const auto& at = boys.shape.at;
+        EXPECT_TRUE(std::ranges::any_of(page,
+                                        [&](const report::Mark& rule) {
+                                            const auto& line = rule.shape.at;
+                                            return rule.shape.is_rule && line.height == 0 &&
+                                                   line.y == at.y + at.height && line.x == card_left &&
+                                                   line.x + line.width >= at.x + at.width;
+                                        }))
+            << "below the pair at " << at.x << ", " << at.y;
         EXPECT_TRUE(std::ranges::any_of(page,
                                         [&](const report::Mark& rule) {
                                             const auto& line = rule.shape.at;
