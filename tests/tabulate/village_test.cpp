@@ -213,6 +213,46 @@ TEST_P(HindiCard, EveryCodeAndOneBeyondStandsBesideItsCaption) {
     }
 }
 
+TEST_P(HindiCard, EachAnswerStandsBesideItsCaption) {
+    // Every answer that has no codes, each a number of its own.
+    const std::pair<const char*, const char*> answers[] = {{"DistHQ", "मुख्यालय से दूरी"},
+                                                           {"DistCRC", "संकुल केंद्र से दूरी"},
+                                                           {"YearEstd", "स्थापना वर्ष"},
+                                                           {"LowClass", "न्यूनतम कक्षा"},
+                                                           {"HighClass", "उच्चतम कक्षा"},
+                                                           {"PPStudent", "पूर्व-प्राथमिक विद्यार्थी"},
+                                                           {"PPTeacher", "पूर्व-प्राथमिक शिक्षक"},
+                                                           {"WorkDays", "शिक्षण दिवस"},
+                                                           {"NoInspect", "निरीक्षण"},
+                                                           {"ClRooms", "कक्षा-कक्ष"},
+                                                           {"OthRoom", "अन्य कक्ष"},
+                                                           {"ClGood", "अच्छी दशा के कक्ष"},
+                                                           {"Verandah", "बरामदा"},
+                                                           {"NumBBoard", "श्यामपट"},
+                                                           {"TotComp", "कंप्यूटर"},
+                                                           {"NumBkInLib", "पुस्तकालय में पुस्तकें"}};
+    Lines settings, expected;
+    for (int value = 101; const auto& [column, caption] : answers) {
+        settings.push_back(fmt::format("{} = {}", column, value));
+        expected.push_back(fmt::format("{}|{}", caption, value++));
+    }
+    run("UPDATE Tavo2k_Master SET " + runtime::join(settings) +
+        ", Conti_R = 201, Conti_E = 202, TLM_R = 203, TLM_E = 204, TchSanct = 205, TchPosn = 206, ParaPosn = 207, "
+        "NTSanct = 208, NTPosn = 209 WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
+    const auto lines = text_lines(retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->page(0));
+    Lines beside;  // each text with the one after it in its line, and with the two after it
+    for (const auto& line : lines) {
+        const auto texts = runtime::split(line, '|');
+        for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+            beside.push_back(texts[i] + "|" + texts[i + 1]);
+            if (i + 2 < texts.size()) beside.push_back(texts[i] + "|" + texts[i + 1] + "|" + texts[i + 2]);
+        }
+    }
+    expected.insert(expected.end(), {"आकस्मिक अनुदान (प्राप्त, व्यय)|201|202", "सामग्री अनुदान (प्राप्त, व्यय)|203|204",
+                                     "शिक्षक|205|206", "पैरा-शिक्षक|207", "गैर-शिक्षण कर्मचारी|208|209"});
+    for (const auto& pair : expected) EXPECT_THAT(beside, Contains(pair));
+}
+
 TEST_P(HindiCard, EveryFigureStandsUnderItsGroupAndSex) {
     // Pupils are 1000 times the group (all, scheduled castes, scheduled tribes, backward classes), 10 times the class
     // and the sex; incentives 100 times the kind, 10 times the group and the sex.
