@@ -709,6 +709,36 @@ TEST_P(CardCaptions, EachGroupsShareStandsBesideItsCaption) {
     }
 }
 
+TEST_P(CardCaptions, EachFigureOfTheSchoolStandsBesideItsCaption) {
+    const std::tuple<const char*, const char*, const char*> answers[] = {
+        {"LowClass", "Lowest class", "न्यूनतम कक्षा"},
+        {"HighClass", "Highest class", "उच्चतम कक्षा"},
+        {"YearEstd", "Established", "स्थापना वर्ष"},
+        {"WorkDays", "Working days", "शिक्षण दिवस"},
+        {"NoInspect", "Inspections", "निरीक्षण"},
+        {"VisitsCRC", "Cluster centre visits", "संकुल केंद्र के दौरे"},
+        {"TchSanct", "Posts sanctioned", "स्वीकृत पद"},
+        {"TchPosn", "Regular teachers", "नियमित शिक्षक"},
+        {"ParaPosn", "Para-teachers", "पैरा-शिक्षक"},
+        {"NumBkInLib", "Library books", "पुस्तकालय में पुस्तकें"},
+        {"TotComp", "Computers", "कंप्यूटर"},
+        {"OthRoom", "Other rooms", "अन्य कक्ष"}};
+    Lines settings;
+    for (int value = 1; const auto& [column, english, hindi] : answers)
+        settings.push_back(fmt::format("{} = {}", column, value++));
+    run("UPDATE Tavo2k_Master SET " + runtime::join(settings));
+    for (const auto* layout : {"2k6", "2009", "2009_Ele", "2k6_Hnd", "2009_Hnd", "2009_Ele_Hnd"}) {
+        Lines beside;  // each text with the one after it in its line
+        for (const auto& line : text_lines(cards(layout)->page(0))) {
+            const auto texts = runtime::split(line, '|');
+            for (std::size_t i = 0; i + 1 < texts.size(); ++i) beside.push_back(texts[i] + "|" + texts[i + 1]);
+        }
+        const bool in_hindi = std::string(layout).ends_with("_Hnd");
+        for (int value = 1; const auto& [column, english, hindi] : answers)
+            EXPECT_THAT(beside, Contains(fmt::format("{}|{}", in_hindi ? hindi : english, value++))) << layout;
+    }
+}
+
 class StatusCaptions : public DatabaseTest {};
 ON_BOTH_DATABASES(StatusCaptions);
 

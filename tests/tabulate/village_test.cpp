@@ -239,6 +239,18 @@ TEST_P(HindiCard, EachAnswerStandsBesideItsCaption) {
     run("UPDATE Tavo2k_Master SET " + runtime::join(settings) +
         ", Conti_R = 201, Conti_E = 202, TLM_R = 203, TLM_E = 204, TchSanct = 205, TchPosn = 206, ParaPosn = 207, "
         "NTSanct = 208, NTPosn = 209 WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
+    // And the names that identify the school, each of its own.
+    const auto its = [](const char* column) {
+        return fmt::format("(SELECT {} FROM Tavo2k_Master WHERE SchCode = '0100101' AND Ac_Year = '2010-11')", column);
+    };
+    run("UPDATE Tavo2k_School SET SchName = 'Ekta' WHERE SchCode = '0100101'");
+    run("UPDATE Tavo2k_Block SET BlkName = 'Pahar' WHERE BlkCd = " + its("BlkCd"));
+    run("UPDATE Tavo2k_Cluster SET Cl_Name = 'Jharna' WHERE Cl_Code = " + its("ClCode"));
+    run("UPDATE Tavo2k_Panchayat SET PnchName = 'Nadi' WHERE PnchCd = " + its("PnchCd"));
+    run("UPDATE Tavo2k_Village SET VilName = 'Gaon' WHERE VilCode = (SELECT VilCode FROM Tavo2k_School WHERE SchCode = "
+        "'0100101')");
+    expected.insert(expected.end(), {"विद्यालय कोड|0100101", "विद्यालय का नाम|Ekta", "विकासखंड|Pahar", "संकुल|Jharna",
+                                     "ग्राम|Gaon", "पंचायत|Nadi"});
     const auto lines = text_lines(retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->page(0));
     Lines beside;  // each text with the one after it in its line, and with the two after it
     for (const auto& line : lines) {
