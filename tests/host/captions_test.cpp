@@ -739,6 +739,19 @@ TEST_P(CardCaptions, EachFigureOfTheSchoolStandsBesideItsCaption) {
     }
 }
 
+TEST_P(CardCaptions, EachSectionHasItsOwnTitle) {
+    const auto titles = [&](const char* layout, int page) {
+        Lines found;
+        for (const auto& mark : cards(layout)->page(page))
+            if (mark.shape.style.bold && mark.shape.style.points == 9 && !mark.text.empty()) found.push_back(mark.text);
+        return found;
+    };
+    EXPECT_EQ(titles("2k6", 0), (Lines{"Identification", "Particulars", "Building and facilities", "Teachers",
+                                       "Enrolment", "Indicators (Classes 1 - 8)"}));
+    EXPECT_EQ(titles("2009_Hnd", 0),
+              (Lines{"पहचान", "विद्यालय का विवरण", "भवन एवं सुविधाएँ", "शिक्षक", "नामांकन", "सूचक (कक्षाएँ 1 - 12)"}));
+}
+
 class StatusCaptions : public DatabaseTest {};
 ON_BOTH_DATABASES(StatusCaptions);
 
