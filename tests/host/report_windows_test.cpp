@@ -313,6 +313,31 @@ TEST_P(ReportWindows, PrintAllPrintsEveryBlockInTheSortAndFilterShown) {
                                                      Not(HasSubstr("Local body"))));
 }
 
+TEST_P(ReportWindows, ASortKeepsTheGroupsWholeAndTheOrderOfRowsItDoesNotTellApart) {
+    // Twenty reports in each of two categories, half of each with one title and half with another, alternating.
+    Lines rows;
+    for (int code = 1; code <= 40; ++code)
+        rows.push_back(fmt::format("({}, {}, '{}')", code, 2 - code % 2, code <= 20 ? "Older" : "Newer"));
+    run("DELETE FROM Tavo2k_Supreports");
+    run("INSERT INTO Tavo2k_Supreports (Rep_Code, Rep_Cat, Rep_Title) VALUES " + runtime::join(rows));
+    show("Stored supplementary reports");
+    change_rows("m_sort", "Title", [](QDialog&) {});
+
+    // Within each category by title, and where the titles are alike by code, as they were retrieved.
+    const auto title_of = [](int code) { return std::string(code <= 20 ? "Older" : "Newer"); };
+    Lines expected;
+    for (const auto& [category, caption] :
+         {std::pair{1, "School Particulars Variables"}, {2, "Building, Equipment and Facilities Variables"}}) {
+        expected.emplace_back(caption);
+        for (const auto* title : {"Newer", "Older"})
+            for (int code = 1; code <= 40; ++code)
+                if (2 - code % 2 == category && title_of(code) == title)
+                    expected.push_back(fmt::format("{}|{}", code, title));
+    }
+    ASSERT_EQ(shown().page_count(), 1);
+    EXPECT_EQ(text_lines(shown().page(0)), expected);
+}
+
 }  // namespace
 
 // The sheets in the frame

@@ -89,6 +89,12 @@ TEST_P(Definitions, CodeListsOfferOnlyTheVisibleRows) {
     EXPECT_EQ(line_of(retrieve("ddw_medinstr", {})->row(1)), "19 - English 19");
     for (const auto& name : runtime::names("ddw_tavo2k_{bldstatus,bndrywall,tchcaste}"))
         EXPECT_THAT(text_lines(retrieve(name, {})->page(0)), Contains("9|9 - No response"));
+    for (const auto& [name, heading] : {std::pair{"ddw_tavo2k_bldstatus", "Building Status"},
+                                        {"ddw_tavo2k_bndrywall", "Type of Boundary Wall"},
+                                        {"ddw_tavo2k_tchcaste", "Teacher Caste"},
+                                        {"ddw_tavo2k_water", "Source of Drinking Water"},
+                                        {"ddw_medinstr", "Medium of Instruction"}})
+        EXPECT_EQ(text_lines(retrieve(name, {})->page(0)).at(0), std::string("Code|") + heading) << name;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <regex>
 #include <set>
 
@@ -183,4 +184,51 @@ Lines text_lines(const report::Page& page) {
 
 std::string text_of_pdf(const std::filesystem::path& file) {
     return Program("pdftotext", {"-layout", file, "-"}).finish().out;
+}
+
+std::string under(const report::Page& page, const Lines& row, const Lines& headings) {
+    std::map<int, std::vector<const report::Mark*>> lines;
+    std::set<int> with_figures;  // a row's caption is not a heading, even where it reads like one
+    for (const auto& mark : page) {
+        if (mark.text.empty()) continue;
+        lines[mark.shape.at.y].push_back(&mark);
+        if (mark.text.find_first_not_of("0123456789,.-") == std::string::npos) with_figures.insert(mark.shape.at.y);
+    }
+    const auto centre = [](const report::Mark& mark) { return mark.shape.at.x + mark.shape.at.width / 2; };
+
+    std::multimap<int, std::string> found;  // by the distance from the heading
+    for (const auto& [y, marks] : lines) {
+        const bool holds_row = std::ranges::all_of(row, [&](const std::string& text) {
+            return std::ranges::any_of(marks, [&](const auto* mark) { return mark->text == text; });
+        });
+        if (!holds_row) continue;
+        int from = INT_MIN, to = INT_MAX, top = INT_MIN;
+        for (const auto& heading : headings) {
+            const report::Mark* nearest = nullptr;
+            const bool first = top == INT_MIN;
+            for (const auto& mark : page)
+                if (mark.text == heading && mark.shape.at.y > top && mark.shape.at.y < y &&
+                    !with_figures.contains(mark.shape.at.y) && centre(mark) >= from && centre(mark) < to &&
+                    (!nearest || (mark.shape.at.y > nearest->shape.at.y) == first))
+                    nearest = &mark;
+            if (!nearest) {
+                from = to;
+                break;
+            }
+            from = nearest->shape.at.x;
+            to = from + nearest->shape.at.width;
+            top = nearest->shape.at.y;
+        }
+        for (const auto* mark : marks)
+            if (centre(*mark) >= from && centre(*mark) < to && !std::ranges::count(headings, mark->text))
+                found.emplace(y - top, mark->text);
+    }
+    if (found.empty()) return "";
+    return found.count(found.begin()->first) == 1 ? found.begin()->second : "?";
+}
+
+std::string thousands(long long number) {
+    auto digits = std::to_string(number);
+    for (auto at = static_cast<int>(digits.size()) - 3; at > (number < 0 ? 1 : 0); at -= 3) digits.insert(at, ",");
+    return digits;
 }

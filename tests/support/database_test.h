@@ -115,6 +115,13 @@ std::string line_of(const sql::Row& row);
 /// The texts of a page, those of one height joined by "|" from left to right.
 Lines text_lines(const report::Page& page);
 std::string text_of_pdf(const std::filesystem::path& file);
+/// The text that stands in a line holding every text of `row`, below each of `headings` in turn: the first heading is
+/// the one nearest above that line, and each further one the one nearest below the heading before and within its
+/// width, all in lines without figures; of such lines the one nearest below the last heading counts. Gives "" where
+/// there is no such text, and "?" where there are several.
+std::string under(const report::Page& page, const Lines& row, const Lines& headings);
+/// A figure as the reports show it.
+std::string thousands(long long number);
 
 #define ON_BOTH_DATABASES(Suite)                                                         \
     INSTANTIATE_TEST_SUITE_P(, Suite, testing::Values(Engine::sqlite, Engine::postgres), \

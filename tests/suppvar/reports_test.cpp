@@ -1,3 +1,5 @@
+#include <set>
+
 #include "tests/support/database_test.h"
 
 namespace {
@@ -69,10 +71,63 @@ TEST_P(Distribution, AGroupThatRunsOnToAnotherPageTakesItsHeaderAlong) {
     }
 }
 
+TEST_P(Distribution, EveryRuleOfTheTableStandsWhereItsGridSays) {
+    add_blocks();
+    add("VarSettings", "Var_Id Var_Lbl", {"'EQP1', 'Shed'", "'EQP2', 'Well'", "'EQP3', 'Kits'"});
+    add("Master", "SchCode SchStatus SchMgt RurUrb SchCat Eqp1 Eqp2 Eqp3",
+        {"'0100101', 0, 1, 1, 1, 'Yes', 'Yes', '2'"});
+
+    // Each rule as "across" y from x to x, or "down" x from y to y, with the bands one below the other: the header
+    // of 641 units, the answer's heading of 73, the block's row and the answer's total of 73 each, and the grand total.
+    const auto across = [](int y, int from, int to) { return fmt::format("across {} {}-{}", y, from, to); };
+    const auto down = [](int x, int from, int to) { return fmt::format("down {} {}-{}", x, from, to); };
+    const int grid[] = {37, 814, 1125, 1463, 1834, 2177, 2538, 2849, 3155, 3420};
+    std::multiset<std::string> expected{across(432, 42, 3420), across(496, 814, 3155), across(636, 42, 3420)};
+    for (const int x : grid) expected.insert(down(x, x == 37 || x == 814 || x == 3155 || x == 3420 ? 432 : 496, 640));
+    const int heading = 641, row = heading + 73, total = row + 73, all = total + 73;
+    expected.insert(
+        {down(37, heading + 4, heading + 72), down(3420, heading + 4, heading + 72), across(heading + 68, 42, 3420)});
+    for (const int top : {row, total}) {
+        for (const int x : grid) expected.insert(down(x, top + 4, top + 72));
+        expected.insert(across(top + 68, 42, 3420));
+    }
+    for (const int x : grid) expected.insert(down(x, all + 4, all + 80));
+    expected.insert(across(all + 76, 42, 3420));
+
+    for (const auto* name : {"dw_rpt_schwith_bldvar1_d_2k6", "dw_rpt_schwith_bldvar1_num_d_2k6",
+                             "dw_rpt_schwith_bldvar2_d_2k6", "dw_rpt_schwith_bldvar3_d_2k6"}) {
+        std::multiset<std::string> rules;
+        for (const auto& mark : retrieve(name, {year, "", ""})->page(0))
+            if (mark.shape.is_rule) {
+                const auto& at = mark.shape.at;
+                rules.insert(at.height == 0 ? across(at.y, at.x, at.x + at.width) : down(at.x, at.y, at.y + at.height));
+            }
+        EXPECT_EQ(rules, expected) << name;
+    }
+}
+
 TEST_P(Distribution, StoredReportsStandUnderTheirCategories) {
     run("INSERT INTO Tavo2k_Supreports (Rep_Code, Rep_Cat, Rep_Title) VALUES (1, 1, 'a'), (1, 7, 'b'), (2, 1, 'c')");
     EXPECT_THAT(text_lines(retrieve("dw_supreports", {})->page(0)),
                 ElementsAre("School Particulars Variables", "1|a", "7", "1|b", "School Particulars Variables", "2|c"));
+}
+
+TEST_P(Distribution, EachCategoryOfStoredReportsHeadsItsOwn) {
+    const Lines captions{"0",
+                         "School Particulars Variables",
+                         "Building, Equipment and Facilities Variables",
+                         "Teacher Related Variables",
+                         "Enrolment by Caste Variables",
+                         "Incentives for Enrolment of Primary",
+                         "Incentives for Enrolment of Upper Primary",
+                         "7"};
+    Lines rows, expected;
+    for (int category = 0; category <= 7; ++category) {
+        rows.push_back(fmt::format("({}, {}, 'Report {}')", 10 + category, category, category));
+        expected.insert(expected.end(), {captions[category], fmt::format("{}|Report {}", 10 + category, category)});
+    }
+    run("INSERT INTO Tavo2k_Supreports (Rep_Code, Rep_Cat, Rep_Title) VALUES " + runtime::join(rows));
+    EXPECT_EQ(text_lines(retrieve("dw_supreports", {})->page(0)), expected);
 }
 
 }  // namespace

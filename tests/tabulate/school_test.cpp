@@ -231,8 +231,10 @@ TEST_P(SchoolTables, IndicatorsAddUpPerCategoryAndPerBlock) {
                 {"2001, 200, 4, 1, 0", "2000, 210, NULL, NULL, 2", "1990, NULL, 2, 2, NULL", "1989, 100, 1, 0, 1",
                  "NULL, 0, 0, 0, 1"});
     add("Master", "SchCode YearEstd NoInspect", {"'0100201', 2015, 1"});
+    // A teacher row without a number is no teacher.
     add("Teacher", "SchCode SlNo SchCat",
-        {"'0100101', 1, 1", "'0100101', 2, 1", "'0100102', 1, 1", "'0100201', 1, NULL"});
+        {"'0100101', 1, 1", "'0100101', 2, 1", "'0100102', 1, 1", "'0100201', 1, NULL", "'0100102', NULL, 1",
+         "'0100201', NULL, NULL"});
     add("EnrCentXam", "SchCode C1GB C7CG PrSec UPrSec", {"'0100101', 30, 12, 5, NULL", "'0100201', 8, NULL, 1, 2"});
     add("EnrolAge2", "SchCode C1_Rep_B C5_Rep_B C6_Rep_B C8_Rep_B C1_Rep_G", {"'0100101', 2, 1, 4, 16, 50"});
     call("f_selindicator");
@@ -248,6 +250,7 @@ TEST_P(SchoolTables, AgesAreCompletedYearsOnTheFirstOfSeptember) {
                  {"1, 1, 1, 2, '1992-09-01'", "1, 1, 1, 2, '1992-09-01'", "1, 1, 2, 3, '1992-09-02'",
                   "1, 1, 2, 1, '1984-09-02'", "1, 1, 1, 3, '1984-09-01'", "1, 1, NULL, 2, '1954-09-02'",
                   "2, 1, 2, 2, '1954-09-01'", "1, 1, 1, 1, NULL", "1, 1, 3, 1, '1980-01-01'"});
+    add("Teacher", "SchCode SlNo SchMgt SchCat Sex Caste Dob", {"'0100101', NULL, 1, 1, 1, 2, '1992-09-01'"});
     call("f_tchbyage");
     const auto figures = "Tot_M, Tot_F, Tot_NResp, SC_M, SC_F, SC_NResp, ST_M, ST_F";
     Lines expected{"0 7 4 3 1 2 1 0 1 1", "1 1 2 1 0 2 0 0 0 0", "1 2 1 0 0 0 0 0 1 0",
@@ -267,8 +270,9 @@ TEST_P(SchoolTables, TeacherProfilesPutEachCodeOnItsRow) {
     add_teachers("SchMgt SchCat Sex Caste Category ClsTaught QualAcad QualProf",
                  {"1, 1, 1, 1, 1, 1, 1, 1", "1, 2, 2, 7, 8, 6, 8, 5", "NULL, NULL, 2, NULL, NULL, NULL, NULL, NULL",
                   "1, 7, 9, 1, 12, 1, 0, 7", "1, 7, 1, 1, 1, 1, 1, 1", "8, 1, 1, 1, 1, 1, 1, 1"});
+    // A teacher row without a number is no teacher.
     add("Teacher", "SchCode SlNo SchMgt SchCat Sex Caste Category ClsTaught QualAcad QualProf",
-        {"'0200101', 1, 1, 1, 1, 1, 1, 1, 1, 1"});
+        {"'0200101', 1, 1, 1, 1, 1, 1, 1, 1, 1", "'0200101', NULL, 1, 1, 1, 1, 1, 1, 1, 1"});
     for (const auto* function : {"f_tchprof_clsqual", "f_tchprof", "f_tchprof_profqual", "f_tchprof_byage"})
         call(function);
 

@@ -1,3 +1,5 @@
+#include <ranges>
+
 #include "tests/support/database_test.h"
 
 namespace {
@@ -49,6 +51,33 @@ TEST_P(VillageTables, CentresAreCountedByManagementNatureAndCluster) {
                             "01 2011-12 - 3 0 1 0 2 0 31 4", "01 2011-12 010001 2 0 2 0 2 3 47 6"));
     EXPECT_THAT(summary("NFE{,_ENR_B,_ENR_G,_TCH_M,_TCH_F} ASH{,_ENR_G} EGS{,_TCH_M}"),
                 ElementsAre("01 4 155 11 2 3 1 3 2 2", "02 - - - - - - - - -"));
+}
+
+TEST_P(VillageTables, EachNatureTypeAndCodeReachesOnlyItsOwnColumns) {
+    // A centre and a facility of each listed kind k, with the figures 10 k + 1 to 10 k + 4, under any management; then
+    // kinds beyond and missing, and rows that the codes leave out, with figures of 900 and more.
+    Lines centres, facilities;
+    for (int kind = 1; kind <= 4; ++kind) {
+        const auto figures = fmt::format("{}, {}, {}, {}", 10 * kind + 1, 10 * kind + 2, 10 * kind + 3, 10 * kind + 4);
+        centres.push_back(fmt::format("'01001', {}, {}, {}", kind, std::array{1, 2, 9, 3}[kind - 1], figures));
+        facilities.push_back(fmt::format("'01001', {}, {}", kind, figures));
+    }
+    for (const auto* kind : {"5", "0", "NULL"}) {
+        centres.push_back(fmt::format("'01001', {}, 1, 900, 901, 902, 903", kind));
+        facilities.push_back(fmt::format("'01001', {}, 900, 901, 902, 903", kind));
+    }
+    add("Vilnfe", "VilCode Nature Mgt_Type Enrol_B Enrol_G Tot_TchM Tot_TchF", centres);
+    add("Vilppf", "VilCode Facil_Type Tot_Boys Tot_Girls Tot_TchM Tot_TchF", facilities);
+    add("Population", "BvhCode CodeId Tot610B",
+        {"'0100101', 2, 1", "'0100101', 1, 900", "'0100101', 3, 900", "'0100101', NULL, 900"});
+    add("Vilhhld", "VilCode HHld_YN ChRec_PR",
+        {"'01001', 1, 1", "'01001', 0, 900", "'01001', 2, 900", "'01001', NULL, 900"});
+    rebuild();
+    EXPECT_EQ(summary("{NFE,ASH,EGS,OTH}{,_ENR_B,_ENR_G,_TCH_M,_TCH_F}")[0],
+              "01 1 11 12 13 14 1 21 22 23 24 1 31 32 33 34 1 41 42 43 44");
+    EXPECT_EQ(summary("{BAL,ANG,IND,PPA}{,_ENR_B,_ENR_G,_TCH_M,_TCH_F}")[0],
+              "01 1 11 12 13 14 1 21 22 23 24 1 31 32 33 34 1 41 42 43 44");
+    EXPECT_EQ(summary("TPOP_610_B ENR_P_UNREC")[0], "01 1 1");
 }
 
 TEST_P(VillageTables, PrePrimaryFacilitiesNeedAKnownBlockAndCluster) {
@@ -121,6 +150,205 @@ TEST_P(HindiCard, ShowsTotalsRatiosAndCodes) {
 
     run("DELETE FROM Tavo2k_Disability");
     EXPECT_EQ(retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->row_count(), 0);
+}
+
+TEST_P(HindiCard, EveryCodeAndOneBeyondStandsBesideItsCaption) {
+    const Lines yes_no{"Yes", "No", "No response"};
+    const std::tuple<const char*, const char*, std::vector<int>, Lines> columns[] = {
+        {"RurUrb", "ग्रामीण / शहरी", {1, 2, 9}, {"Rural", "Urban", "No response"}},
+        {"SchCat",
+         "श्रेणी",
+         {1, 2, 3, 4, 5, 9},
+         {"Primary only", "Primary with upper primary", "Primary with upper primary & sec./H.Sec", "Upper primary only",
+          "Upper primary with sec./H.Sec", "No Response"}},
+        {"SchType", "विद्यालय का प्रकार", {1, 2, 3, 9}, {"Boys only", "Girls only", "Co-educational", "No response"}},
+        {"SchMgt",
+         "प्रबंधन",
+         {1, 2, 3, 4, 5, 6, 9},
+         {"Department of education", "Tribal welfare department", "Local body", "Private aided", "Private unaided",
+          "Others", "No response"}},
+        {"PPSection", "पूर्व-प्राथमिक अनुभाग", {1, 2, 9}, yes_no},
+        {"SchResi", "आवासीय विद्यालय", {1, 2, 9}, yes_no},
+        {"ShiftSch", "पाली विद्यालय", {1, 2, 9}, yes_no},
+        {"ToiletC", "साझा शौचालय", {1, 2, 9}, yes_no},
+        {"ElectricYN", "बिजली", {1, 2, 9}, yes_no},
+        {"MedCheck", "स्वास्थ्य जाँच", {1, 2, 9}, yes_no},
+        {"RampsYn", "रैंप", {1, 2, 9}, yes_no},
+        {"ToiletG", "बालिका शौचालय", {1, 2, 9}, yes_no},
+        {"PGround", "खेल का मैदान", {1, 2, 9}, yes_no},
+        {"BookBank", "बुक बैंक", {1, 2, 9}, {"Yes", "No", "No reponse"}},
+        {"ResiType",
+         "आवासीय प्रकार",
+         {1, 2, 3, 4, 9},
+         {"Ashram (Govt.)", "Non-ashram (Govt.)", "Private", "Others", "No response"}},
+        {"BldType", "भवन का प्रकार", {9}, {"NR"}},
+        {"BldStatus",
+         "भवन की स्थिति",
+         {1, 2, 3, 4, 5, 9},
+         {"Private", "Rented", "Government", "Government school in a rent free building", "No building",
+          "No response"}},
+        {"BoundWall",
+         "चारदीवारी",
+         {1, 2, 3, 4, 5, 6, 9},
+         {"Pucca", "Pucca but broken", "Barbed wire fencing", "Hedges", "No boundary wall", "Others", "No response"}},
+        {"MedInstr1", "शिक्षण माध्यम 1", {99}, {"No response"}},
+    };
+    // Round by round each column takes its next code, and after its last one a code that it does not list.
+    for (std::size_t round = 0; round <= 7; ++round) {
+        Lines settings, expected;
+        for (const auto& [column, caption, codes, texts] : columns) {
+            const bool beyond = round >= codes.size();
+            const int code = beyond ? (column == std::string("MedInstr1") ? 19 : 7) : codes[round];
+            settings.push_back(fmt::format("{} = {}", column, code));
+            expected.push_back(fmt::format("{}|{}", caption, beyond ? std::to_string(code) : texts[round]));
+        }
+        run("UPDATE Tavo2k_Master SET " + runtime::join(settings) +
+            " WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
+        Lines beside;  // each text with the one after it in its line
+        for (const auto& line : text_lines(retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->page(0))) {
+            const auto texts = runtime::split(line, '|');
+            for (std::size_t i = 0; i + 1 < texts.size(); ++i) beside.push_back(texts[i] + "|" + texts[i + 1]);
+        }
+        for (const auto& pair : expected) EXPECT_THAT(beside, Contains(pair)) << "round " << round;
+    }
+}
+
+TEST_P(HindiCard, EachAnswerStandsBesideItsCaption) {
+    // Every answer that has no codes, each a number of its own.
+    const std::pair<const char*, const char*> answers[] = {{"DistHQ", "मुख्यालय से दूरी"},
+                                                           {"DistCRC", "संकुल केंद्र से दूरी"},
+                                                           {"YearEstd", "स्थापना वर्ष"},
+                                                           {"LowClass", "न्यूनतम कक्षा"},
+                                                           {"HighClass", "उच्चतम कक्षा"},
+                                                           {"PPStudent", "पूर्व-प्राथमिक विद्यार्थी"},
+                                                           {"PPTeacher", "पूर्व-प्राथमिक शिक्षक"},
+                                                           {"WorkDays", "शिक्षण दिवस"},
+                                                           {"NoInspect", "निरीक्षण"},
+                                                           {"ClRooms", "कक्षा-कक्ष"},
+                                                           {"OthRoom", "अन्य कक्ष"},
+                                                           {"ClGood", "अच्छी दशा के कक्ष"},
+                                                           {"Verandah", "बरामदा"},
+                                                           {"NumBBoard", "श्यामपट"},
+                                                           {"TotComp", "कंप्यूटर"},
+                                                           {"NumBkInLib", "पुस्तकालय में पुस्तकें"}};
+    Lines settings, expected;
+    for (int value = 101; const auto& [column, caption] : answers) {
+        settings.push_back(fmt::format("{} = {}", column, value));
+        expected.push_back(fmt::format("{}|{}", caption, value++));
+    }
+    run("UPDATE Tavo2k_Master SET " + runtime::join(settings) +
+        ", Conti_R = 201, Conti_E = 202, TLM_R = 203, TLM_E = 204, TchSanct = 205, TchPosn = 206, ParaPosn = 207, "
+        "NTSanct = 208, NTPosn = 209 WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
+    // And the names that identify the school, each of its own.
+    const auto its = [](const char* column) {
+        return fmt::format("(SELECT {} FROM Tavo2k_Master WHERE SchCode = '0100101' AND Ac_Year = '2010-11')", column);
+    };
+    run("UPDATE Tavo2k_School SET SchName = 'Ekta' WHERE SchCode = '0100101'");
+    run("UPDATE Tavo2k_Block SET BlkName = 'Pahar' WHERE BlkCd = " + its("BlkCd"));
+    run("UPDATE Tavo2k_Cluster SET Cl_Name = 'Jharna' WHERE Cl_Code = " + its("ClCode"));
+    run("UPDATE Tavo2k_Panchayat SET PnchName = 'Nadi' WHERE PnchCd = " + its("PnchCd"));
+    run("UPDATE Tavo2k_Village SET VilName = 'Gaon' WHERE VilCode = (SELECT VilCode FROM Tavo2k_School WHERE SchCode = "
+        "'0100101')");
+    expected.insert(expected.end(), {"विद्यालय कोड|0100101", "विद्यालय का नाम|Ekta", "विकासखंड|Pahar", "संकुल|Jharna",
+                                     "ग्राम|Gaon", "पंचायत|Nadi"});
+    const auto lines = text_lines(retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->page(0));
+    Lines beside;  // each text with the one after it in its line, and with the two after it
+    for (const auto& line : lines) {
+        const auto texts = runtime::split(line, '|');
+        for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+            beside.push_back(texts[i] + "|" + texts[i + 1]);
+            if (i + 2 < texts.size()) beside.push_back(texts[i] + "|" + texts[i + 1] + "|" + texts[i + 2]);
+        }
+    }
+    expected.insert(expected.end(), {"आकस्मिक अनुदान (प्राप्त, व्यय)|201|202", "सामग्री अनुदान (प्राप्त, व्यय)|203|204",
+                                     "शिक्षक|205|206", "पैरा-शिक्षक|207", "गैर-शिक्षण कर्मचारी|208|209"});
+    for (const auto& pair : expected) EXPECT_THAT(beside, Contains(pair));
+}
+
+TEST_P(HindiCard, EveryFigureStandsUnderItsGroupAndSex) {
+    // Pupils are 1000 times the group (all, scheduled castes, scheduled tribes, backward classes), 10 times the class
+    // and the sex; incentives 100 times the kind, 10 times the group and the sex.
+    const Lines stems{"_Tot", "C", "T", "O"}, kinds{"Text", "Station", "Uniform", "Attend"};
+    const Lines groups{"सभी", "अनु. जाति", "अनु. जनजाति", "अ. पि. वर्ग"}, sexes{"बालक", "बालिका"};
+    Lines settings;
+    for (int group = 1; group <= 4; ++group)
+        for (int sex = 1; sex <= 2; ++sex) {
+            for (int grade = 1; grade <= 8; ++grade)
+                settings.push_back(fmt::format("C{}{}{} = {}", grade, stems[group - 1], sex == 1 ? "B" : "G",
+                                               1000 * group + 10 * grade + sex));
+            for (int kind = 1; kind <= 4; ++kind)
+                settings.push_back(fmt::format("{}_{}{} = {}", kinds[kind - 1], "ACTO"[group - 1], sex == 1 ? "B" : "G",
+                                               100 * kind + 10 * group + sex));
+        }
+    run("UPDATE Tavo2k_EnrCentXam SET " + runtime::join(settings) +
+        " WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
+    const auto page = retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->page(0);
+
+    for (int grade = 1; grade <= 8; ++grade) {
+        const auto row = fmt::format("कक्षा {}", grade);
+        for (int group = 1; group <= 4; ++group)
+            for (int sex = 1; sex <= 2; ++sex)
+                EXPECT_EQ(under(page, {row}, {groups[group - 1], sexes[sex - 1]}),
+                          std::to_string(1000 * group + 10 * grade + sex))
+                    << row << " / " << groups[group - 1] << " / " << sexes[sex - 1];
+        EXPECT_EQ(under(page, {row}, {"योग"}), thousands(2000 + 20 * grade + 3)) << row;
+    }
+    // Each pair of columns has a rule down its left, beside its title and the boys' heading below it, and a rule
+    // across the whole card below that heading.
+    const int card_left =
+        std::ranges::min(page | std::views::transform([](const auto& mark) { return mark.shape.at.x; }));
+    int pairs = 0;
+    for (const auto& boys : page) {
+        if (boys.text != sexes[0]) continue;
+        ++pairs;
+        const auto& at = boys.shape.at;
+        EXPECT_TRUE(std::ranges::any_of(page,
+                                        [&](const report::Mark& rule) {
+                                            const auto& line = rule.shape.at;
+                                            return rule.shape.is_rule && line.height == 0 &&
+                                                   line.y == at.y + at.height && line.x == card_left &&
+                                                   line.x + line.width >= at.x + at.width;
+                                        }))
+            << "below the pair at " << at.x << ", " << at.y;
+        EXPECT_TRUE(std::ranges::any_of(page,
+                                        [&](const report::Mark& rule) {
+                                            const auto& line = rule.shape.at;
+                                            return rule.shape.is_rule && line.width == 0 && line.x >= at.x - 14 &&
+                                                   line.x <= at.x && line.y <= at.y - at.height &&
+                                                   line.y + line.height >= at.y + at.height;
+                                        }))
+            << "the pair at " << at.x << ", " << at.y;
+    }
+    EXPECT_EQ(pairs, 7 + 4 + 2);
+    const Lines captions{"पाठ्यपुस्तकें", "लेखन सामग्री", "गणवेश", "उपस्थिति छात्रवृत्ति"};
+    // The classes and the kinds of incentive stand in their order.
+    const auto y_of = [&](const std::string& text) {
+        const auto mark = std::ranges::find(page, text, &report::Mark::text);
+        return mark == page.end() ? -1 : mark->shape.at.y;
+    };
+    std::vector<int> places;
+    for (int grade = 1; grade <= 8; ++grade) places.push_back(y_of(fmt::format("कक्षा {}", grade)));
+    for (const auto& caption : captions) places.push_back(y_of(caption));
+    EXPECT_TRUE(std::ranges::is_sorted(places) && places.front() > 0);
+    for (int kind = 1; kind <= 4; ++kind)
+        for (int group = 1; group <= 4; ++group)
+            for (int sex = 1; sex <= 2; ++sex)
+                EXPECT_EQ(under(page, {captions[kind - 1]}, {groups[group - 1], sexes[sex - 1]}),
+                          std::to_string(100 * kind + 10 * group + sex))
+                    << captions[kind - 1] << " / " << groups[group - 1] << " / " << sexes[sex - 1];
+}
+
+TEST_P(HindiCard, EachShareStandsBesideItsCaption) {
+    // 100 pupils, 30 of them girls; 5 of scheduled castes, 2 of them girls; 8 of scheduled tribes, 6 of them girls.
+    const auto its_row = std::string(" WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
+    run("UPDATE Tavo2k_EnrCentXam SET " + runtime::join(runtime::names("C{1..8}{_Tot,C,T,O}{B,G}"), ", ", "{0} = 0") +
+        its_row);
+    run("UPDATE Tavo2k_EnrCentXam SET C1_TotB = 70, C1_TotG = 30, C1CB = 3, C1CG = 2, C2TB = 2, C2TG = 6" + its_row);
+    run("UPDATE Tavo2k_Master SET TchPosn = 1, ParaPosn = 3" + its_row);
+    EXPECT_THAT(text_lines(retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->page(0)),
+                IsSupersetOf({"प्रति शिक्षक विद्यार्थी|25.00", "अनुसूचित जाति का प्रतिशत|5.00", "अनुसूचित जनजाति का प्रतिशत|8.00",
+                              "बालिकाओं का प्रतिशत|30.00", "अनुसूचित जाति में बालिकाओं का प्रतिशत|40.00",
+                              "अनुसूचित जनजाति में बालिकाओं का प्रतिशत|75.00"}));
 }
 
 }  // namespace

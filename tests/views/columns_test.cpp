@@ -82,6 +82,67 @@ TEST_P(Views, EachAgeGoesToItsOwnColumn) {
               "16 11 98");
 }
 
+TEST_P(Views, EveryAgeOnBothSidesOfEachBoundFallsInItsOwnColumns) {
+    // One row for each age from 0 to 20, in which the n-th column holds 1000 n plus the age; and one of another caste.
+    const auto sources = runtime::names("PP{B,G} C{1..12}{B,G}");
+    const auto value = [&](const std::string& source, int age) {
+        return 1000 * (std::ranges::find(sources, source) - sources.begin() + 1) + age;
+    };
+    Lines rows{"'a', 1, 10, " + runtime::join(Lines(sources.size(), "7"))};
+    for (int age = 0; age <= 20; ++age) {
+        Lines values;
+        for (const auto& source : sources) values.push_back(std::to_string(value(source, age)));
+        rows.push_back(fmt::format("'a', 0, {}, {}", age, runtime::join(values)));
+    }
+    add("EnrAgeByCaste", "SchCode CasteId AgeId " + runtime::join(sources, " "), rows);
+
+    // The ages of each class's columns: a number is that age, L5 is 4, M14 is 15 and M16 is every age above 16.
+    const auto ages_of = [](const std::string& key) {
+        if (key == "L5") return std::vector{4};
+        if (key == "M14") return std::vector{15};
+        if (key == "M16") return std::vector{17, 18, 19, 20};
+        return std::vector{std::stoi(key)};
+    };
+    const std::tuple<const char*, const char*, const char*> classes[] = {
+        {"Enrolage", "C1", "L5 5 6 7 8 9 10 11 12"},
+        {"Enrolage", "C2", "5 6 7 8 9 10 11 12 13"},
+        {"Enrolage", "C3", "7 8 9 10 11 12 13 14 15 16 M16"},
+        {"Enrolage", "C4", "8 9 10 11 12 13 14 15 16 M16"},
+        {"Enrolage", "C5", "9 10 11 12 13 14 15 16 M16"},
+        {"Enrolage", "C6", "10 11 12 13 14 15 16 M16"},
+        {"Enrolage", "C7", "11 12 13 14 15 16 M16"},
+        {"Enrolage", "C8", "12 13 14 15 16 M16"},
+        {"Enrolage912", "PP", "L5 5 6 7 8 9 10 11 12"},
+        {"Enrolage912", "C9", "13 14 M14 16 M16"},
+        {"Enrolage912", "C10", "14 M14 16 M16"},
+        {"Enrolage912", "C11", "M14 16 M16"},
+        {"Enrolage912", "C12", "16 M16"},
+    };
+    std::map<std::string, Lines> columns, expected;
+    for (const auto& [view, grade, keys] : classes)
+        for (const auto& key : runtime::split(keys, ' '))
+            for (const auto* sex : {"B", "G"}) {
+                int sum = 0;
+                for (const int age : ages_of(key)) sum += value(grade + std::string(sex), age);
+                columns[view].push_back(fmt::format("{}_{}{}", grade, key, sex));
+                expected[view].push_back(std::to_string(sum));
+            }
+    for (const auto& [view, names] : columns)
+        EXPECT_EQ(of(view, runtime::join(names, " ").c_str()), runtime::join(expected[view], " ")) << view;
+
+    // The views of all ages, of 6 to 10 and of 11 to 13.
+    for (const auto& [view, youngest, oldest] :
+         {std::tuple{"EnrAgebyCaste09", 0, 20}, {"GER2010_610", 6, 10}, {"GER2010_1113", 11, 13}}) {
+        Lines sums;
+        for (const auto& source : sources) {
+            int sum = 0;
+            for (int age = youngest; age <= oldest; ++age) sum += value(source, age);
+            sums.push_back(std::to_string(sum));
+        }
+        EXPECT_EQ(of(view, runtime::join(sources, " ").c_str()), runtime::join(sums, " ")) << view;
+    }
+}
+
 TEST_P(Views, ARefusedViewDoesNotStopTheNext) {
     run("DROP VIEW Tavo2k_V_Examination09");
     drop("Tavo2k_Incentives09");
