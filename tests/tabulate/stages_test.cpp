@@ -38,7 +38,8 @@ TEST_P(FailedStage, TheBoxNamesTheStepThatFailed) {
         std::ranges::move(then({"Opening TSChCat Cursor", "Declaring TSChCat Cursor"}), std::back_inserter(every_year));
     every_year.emplace_back("Update");
     const std::pair<const char*, Lines> cases[] = {
-        {"f_schbymgt", then({"Opening SchBld Cursor", "Insert Blk & Seq", "Update"})},
+        // The district's totals of the report, then the commit.
+        {"f_schbymgt", then({"Opening SchBld Cursor", "Insert Blk & Seq", "Update", "Update"})},
         {"f_clroombyageofsch", then({"Opening SchAge_Cur Cursor", "Inserting Block : 01", "Update"})},
         {"f_tchprof", then({"Opening Teacher by Caste Cursor", "Insert Grp, Mgt, Seq",
                             R"(Inserting Block = "00" by Grpid And SeqId)", "Inserting Grpid = 1 And SeqId = 0",
