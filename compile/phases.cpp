@@ -65,7 +65,8 @@ const auto codes = names("SchCat SchMgt RurUrb SchType");
 const auto tables_with_copies = names("Teacher EnrolAge EnrolAge2 EnrCentXam Incentives Disability");
 
 /// A row needs its copies when its school is marked as changed, and also when only the row itself is.
-constexpr auto changed = "t.Ac_Year = $1 AND (m.ChkBit = 0 OR t.ChkBit = 0)";
+/// A check bit left empty, as by a loaded file without the column, means "not compiled" too.
+constexpr auto changed = "t.Ac_Year = $1 AND (COALESCE(m.ChkBit, 0) = 0 OR COALESCE(t.ChkBit, 0) = 0)";
 
 Settings key_copies(const std::string& table) {
     Settings copies;
@@ -86,8 +87,9 @@ std::string schools_behind(const std::string& table) {
     if (table != "Master")
         return fmt::format("SELECT t.SchCode FROM Tavo2k_{} t, Tavo2k_Master m WHERE {} AND {} AND {}", table,
                            its_school, changed, differs(key_copies(table)));
-    auto select = fmt::format("SELECT SchCode FROM Tavo2k_Master t WHERE Ac_Year = $1 AND ChkBit = 0 AND ({} OR {})",
-                              join(codes, " OR ", "{0} IS NULL"), differs(room_totals()));
+    auto select =
+        fmt::format("SELECT SchCode FROM Tavo2k_Master t WHERE Ac_Year = $1 AND COALESCE(ChkBit, 0) = 0 AND ({} OR {})",
+                    join(codes, " OR ", "{0} IS NULL"), differs(room_totals()));
     for (const auto& dependent : tables_with_copies) select += " UNION ALL " + schools_behind(dependent);
     return select;
 }
@@ -115,7 +117,8 @@ public:
 
     bool read() {
         const auto counts = tran_orcl().select(
-            "SELECT COUNT(*), COUNT(*) FILTER (WHERE ChkBit = 0) FROM Tavo2k_Master WHERE Ac_Year = $1", {tyear_});
+            "SELECT COUNT(*), COUNT(*) FILTER (WHERE COALESCE(ChkBit, 0) = 0) FROM Tavo2k_Master WHERE Ac_Year = $1",
+            {tyear_});
         if (!counts) return false;
         totsch = counts->at(0).integer();
         tchkbit = counts->at(1).integer();
@@ -183,7 +186,7 @@ bool wf_update_keys(Display& display, const std::string& tyear) {
         display.set_status("Veryfing data for Year : " + tyear);
         if (!fill_missing_codes(display, tyear)) return false;
         count.show(1);
-        if (!update("Master", room_totals(), "Ac_Year = $1 AND ChkBit = 0", {tyear})) return false;
+        if (!update("Master", room_totals(), "Ac_Year = $1 AND COALESCE(ChkBit, 0) = 0", {tyear})) return false;
     }
     for (int done = 0; const auto& table : tables_with_copies) {
         if (!copy_keys_into(table, tyear)) return false;
@@ -228,7 +231,8 @@ bool mark_compiled(const std::string& table, const std::string& tyear, Marking m
 std::int64_t schools_marked_as_changed(const std::string& tyear) {
     auto tables = tables_with_copies;
     tables.emplace_back("Master");
-    const auto select = join(tables, " UNION ", "SELECT SchCode FROM Tavo2k_{0} WHERE Ac_Year = $1 AND ChkBit = 0");
+    const auto select =
+        join(tables, " UNION ", "SELECT SchCode FROM Tavo2k_{0} WHERE Ac_Year = $1 AND COALESCE(ChkBit, 0) = 0");
     return std::ssize(runtime::rows_of(select, {tyear}));
 }
 

@@ -73,9 +73,27 @@ bool nothing_more() {
     return true;
 }
 
+/// Throws when a block or a school is coded as the district is, whose rows the district totals would overwrite.
+void require_no_block_coded_as_district(const std::string& tyear) {
+    const auto found = runtime::rows_of(
+        "SELECT (SELECT COUNT(*) FROM Tavo2k_Block WHERE BlkCd = '00'), COUNT(*) FROM Tavo2k_Master WHERE Ac_Year = $1 "
+        "AND (substr(SchCode, 1, 2) = '00' OR BlkCd = '00')",
+        {tyear})[0];
+    if (found[0] != 0)
+        throw runtime::Error(
+            "Tavo2k_Block lists a block coded 00, but 00 stands for the district, so nothing was "
+            "compiled. Give the block a code of its own.");
+    if (found[1] != 0)
+        throw runtime::Error(
+            fmt::format("{} schools of {} are coded as if they lay in block 00, but 00 stands for the "
+                        "district, so nothing was compiled. Give them the code of their block.",
+                        found[1].integer(), tyear));
+}
+
 /// Throws when the tabulations would count no school at all. Returns how many are left out of some or all of them.
 std::int64_t require_listed_blocks(const std::string& tyear) {
     require_year(tyear);
+    require_no_block_coded_as_district(tyear);
     constexpr auto listed = "IN (SELECT BlkCd FROM Tavo2k_Block)";
     const auto counts = runtime::rows_of(
         fmt::format("SELECT COUNT(*), COUNT(*) FILTER (WHERE {0} {1}), COUNT(*) FILTER (WHERE {0} {1} AND BlkCd {1}) "
@@ -91,6 +109,62 @@ std::int64_t require_listed_blocks(const std::string& tyear) {
 
 std::string remark(std::int64_t schools, const char* what) {
     return schools == 0 ? "" : fmt::format("\n{}: {}.", what, schools);
+}
+
+/// The rows of the year that name no school of the year in Tavo2k_Master, table by table.
+std::string rows_of_no_school(const std::string& tyear) {
+    static const auto tables = runtime::names("Tavo2k_{Teacher,EnrCentXam,EnrolAge,EnrolAge2,Disability,Incentives}");
+    const auto counts = runtime::rows_of(
+        runtime::join(tables, " UNION ALL ",
+                      "SELECT '{0}', COUNT(*) FROM {0} t WHERE Ac_Year = $1 AND NOT EXISTS (SELECT 1 FROM "
+                      "Tavo2k_Master m WHERE m.Ac_Year = t.Ac_Year AND m.SchCode = t.SchCode)"),
+        {tyear});
+    runtime::Names found;
+    for (const auto& count : counts)
+        if (count[1] != 0) found.push_back(fmt::format("{} {}", count[0].text(), count[1].integer()));
+    if (found.empty()) return "";
+    return "\nRows whose school Tavo2k_Master lacks for the year, and which are left out or counted on codes of "
+           "their own: " +
+           runtime::join(found, ", ") + ".";
+}
+
+/// Schools whose BlkCd is not the block of their code, and which some tables count in the one and some in the other.
+std::string schools_filed_elsewhere(const std::string& tyear) {
+    constexpr std::size_t named = 10;
+    const auto schools = runtime::rows_of(
+        "SELECT SchCode, COALESCE(BlkCd, '') FROM Tavo2k_Master WHERE Ac_Year = $1 AND COALESCE(BlkCd, '') <> "
+        "substr(SchCode, 1, 2) ORDER BY SchCode",
+        {tyear});
+    if (schools.empty()) return "";
+    runtime::Names listed;
+    for (std::size_t i = 0; i < std::min(named, schools.size()); ++i)
+        listed.push_back(fmt::format("{} (BlkCd \"{}\")", schools[i][0].text(), schools[i][1].text()));
+    if (schools.size() > named) listed.push_back(fmt::format("and {} more", schools.size() - named));
+    return "\nSchools whose BlkCd is not the first two characters of their code, so that some tables count them in "
+           "the one block and some in the other: " +
+           runtime::join(listed, ", ") + ".";
+}
+
+/// Throws when no village lies in a listed block. Otherwise says what is left out.
+std::string require_listed_villages() {
+    constexpr auto unlisted = "substr(VilCode, 1, 2) NOT IN (SELECT BlkCd FROM Tavo2k_Block)";
+    const auto villages = runtime::rows_of(
+        fmt::format("SELECT COUNT(*), COUNT(*) FILTER (WHERE {0}), COALESCE(SUM(No_Habtn) FILTER (WHERE {0}), 0) "
+                    "FROM Tavo2k_Vilmaster",
+                    unlisted))[0];
+    if (villages[0] == villages[1])
+        throw runtime::Error(
+            "No village lies in a block that Tavo2k_Block lists, so nothing was compiled. A block's "
+            "code is the first two characters of its villages' codes, with any leading zero, such as "
+            "01.");
+    if (villages[1] == 0) return "";
+    // The centres are many more than the villages, and so are counted only where some village is left out.
+    const auto centres = runtime::rows_of(fmt::format(
+        "SELECT (SELECT COUNT(*) FROM Tavo2k_Vilnfe WHERE {0}) + (SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE {0})",
+        unlisted))[0][0];
+    return fmt::format(
+        "\nLeft out of some or all tables, as their block is not listed: {} villages, {} habitations and {} centres.",
+        villages[1].integer(), villages[2].integer(), centres.integer());
 }
 
 bool confirmed_for_year(const char* title, const std::string& tyear) {
@@ -196,6 +270,7 @@ void require_year(const std::string& tyear) {
 bool school_road(Display& display, const std::string& tyear, bool recompile) {
     constexpr auto title = "T A V O 2 0 0 1 - School reports compilation";
     const auto unlisted = require_listed_blocks(tyear);
+    const auto left_out = rows_of_no_school(tyear) + schools_filed_elsewhere(tyear);
     if (!confirmed_for_year(title, tyear)) return false;
     display.clear();
     Run run(display, title);
@@ -207,7 +282,7 @@ bool school_road(Display& display, const std::string& tyear, bool recompile) {
     if (tyear >= "2001-02")
         run.commit({"Primary limit", compilation, "Error in updating primary limit. "}, recode_primary_limit);
     run_steps(run, display, school_steps, tyear, Timing::timed);
-    run.commit({"District totals", "Error in Commit"}, [&] {
+    run.attempt({"District totals", "Error in Commit"}, [&] {
         display.set_status("Aggregating values...");
         return total_each_management(tyear) && total_all_managements(tyear);
     });
@@ -215,7 +290,7 @@ bool school_road(Display& display, const std::string& tyear, bool recompile) {
 
     const auto subject = "Compilation for year '" + tyear + "'";
     const auto remarks = remark(unlisted, "Schools left out of some or all tables, as their block is not listed") +
-                         remark(still_changed, "Schools edited meanwhile, which need another compilation");
+                         left_out + remark(still_changed, "Schools edited meanwhile, which need another compilation");
     return run.finish(subject + " over in " + run.show_total_time() + "." + remarks, subject);
 }
 
@@ -223,6 +298,7 @@ bool village_road(Display& display, const std::string& tyear) {
     constexpr auto title = "T A V O 2 0 0 1 - Village reports compilation";
     constexpr auto error_title = "T A V O 2 0 0 1 - Village data";
     require_year(tyear);
+    const auto left_out = require_listed_villages();
     if (!runtime::question_box(title, "Are you sure to compile the data.", runtime::Answer::yes)) return false;
     display.clear();
     Run run(display, title);
@@ -243,8 +319,7 @@ bool village_road(Display& display, const std::string& tyear) {
     }
     run.commit({"Run record", error_title, "Compilation Process Status Error. "},
                [&] { return write_run_record(Process::village, tyear); });
-    return run.finish("Compilation over in " + run.show_total_time() + ".",
-                      "The village tables are as they were. Compilation");
+    return run.finish("Compilation over in " + run.show_total_time() + "." + left_out, "Compilation");
 }
 
 bool older_road(Display& display, const std::string& tyear) {

@@ -54,18 +54,18 @@ bool Run::attempt(const Phase& phase, const std::function<bool()>& work) {
 }
 
 bool Run::commit(const Phase& phase, const std::function<bool()>& work) {
-    const bool done = attempt(phase, [&] { return work() && !tran_orcl().first_failure() && tran_orcl().commit(); });
-    committed_ = committed_ || done;
-    return done;
+    // What the steps after a failure did is not to be kept: each table is to be as before the run or as it leaves it.
+    if (!complete()) tran_orcl().rollback();
+    return attempt(phase, [&] { return work() && !tran_orcl().first_failure() && tran_orcl().commit(); });
 }
 
 bool Run::tabulate(const char* function, const std::string& step_name, const std::string& tyear) {
     if (stopped_) return false;
     tran_orcl().forget_failure();
     try {
+        if (!tran_orcl().begin()) return settle(false, step_name, tran_orcl().SQLErrText);
         const auto* all_years = runtime::find<std::function<int()>>(function);
         const bool done = (all_years ? (*all_years)() : runtime::call<int(const std::string&)>(function, tyear)) == 1;
-        committed_ = committed_ || done;
         const auto& failure = tran_orcl().first_failure();
         return settle(done, step_name, failure ? failure->what() : "");
     } catch (const runtime::Error& missing_function) {
@@ -87,12 +87,12 @@ bool Run::finish(const std::string& over, const std::string& subject) {
         runtime::message_box(title_, over);
         return true;
     }
+    tran_orcl().rollback();  // before the box, which would otherwise keep others waiting
     display_.set_status("The compilation is incomplete.");
     runtime::error_box(
-        title_, fmt::format("{} is incomplete, {}.\n{}These steps failed:\n{}{}", subject,
-                            committed_ ? "and not recorded as compiled; only the steps that did not fail were done"
-                                       : "and nothing was compiled",
-                            why_stopped_.empty() ? "" : why_stopped_ + "\n", fmt::join(failed_, "\n"),
+        title_, fmt::format("{} is incomplete, and nothing was compiled: the result tables are as they were.\n{}These "
+                            "steps failed:\n{}{}",
+                            subject, why_stopped_.empty() ? "" : why_stopped_ + "\n", fmt::join(failed_, "\n"),
                             stopped_ ? "\nThe steps after that were not run." : ""));
     return false;
 }

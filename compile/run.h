@@ -32,9 +32,10 @@ public:
     /// When `work` fails, everything pending is rolled back and the phase's box is shown, unless the failure ends the
     /// run: that is told in the final box.
     bool attempt(const Phase& phase, const std::function<bool()>& work);
-    /// The same, and commits.
+    /// The same, and commits; in a run that is no longer complete, only what `work` does.
     bool commit(const Phase& phase, const std::function<bool()>& work);
-    /// Calls a school tabulation, which commits or reports by itself, except for a failure that ends the run.
+    /// Calls a school tabulation, whose rows wait for the run's last commit. It reports by itself, except for a failure
+    /// that ends the run.
     bool tabulate(const char* function, const std::string& step_name, const std::string& tyear);
 
     /// False only when it is certain that nobody else has written since the run began.
@@ -57,7 +58,6 @@ private:
     long start_time_ = milliseconds();
     std::optional<std::int64_t> version_at_start_ = runtime::tran_orcl().version_of_others();
     runtime::Names failed_;
-    bool committed_ = false;
     std::string why_stopped_;
     bool stopped_ = false;
 };

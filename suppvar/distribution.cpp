@@ -35,6 +35,7 @@ constexpr Count counts[] = {
 
 constexpr int grid[] = {37, 814, 1125, 1463, 1834, 2177, 2538, 2849, 3155, 3420};
 
+/// Of caption rows whose ids differ only in case, the report takes the last by id, as the report card does.
 std::string query(int variable) {
     std::string figures;
     for (const auto& count : counts)
@@ -49,8 +50,8 @@ WHERE m.Ac_Year = $1
   AND substr(m.SchCode, 1, 2) = b.BlkCd
   AND COALESCE(m.SchStatus, 1) = 0
   AND SchMgt_Id = COALESCE($2, 0)
-  AND upper(v.Var_Id) = 'EQP{0}'
   AND v.Ac_Year = $1
+  AND v.Var_Id = (SELECT MAX(Var_Id) FROM Tavo2k_VarSettings w WHERE w.Ac_Year = $1 AND upper(w.Var_Id) = 'EQP{0}')
 GROUP BY SchMgt_Desc, BlkName, DistName, NULLIF(Eqp{0}, ''), Var_Lbl)",
                        variable, figures);
 }

@@ -66,11 +66,24 @@ void caption_if_card(const std::string& definition, report::Report& report) {
     runtime::call<void(report::Report&, const std::string&, const std::string&)>("f_caption_card", report, name, year);
 }
 
+bool is_listed(const char* list, const std::string& definition) {
+    return std::ranges::count(runtime::require<runtime::Names>(list, "list of reports"), runtime::lower(definition)) >
+           0;
+}
+
 bool is_result_table(const std::string& definition) {
-    return std::ranges::any_of(std::array{"school_tables", "village_tables"}, [&](const char* list) {
-        return std::ranges::count(runtime::require<runtime::Names>(list, "list of reports"),
-                                  runtime::lower(definition)) > 0;
-    });
+    return is_listed("school_tables", definition) || is_listed("village_tables", definition);
+}
+
+/// As the report window says it.
+std::string why_no_results(const std::string& definition, const std::string& tyear) {
+    const auto compiled = is_listed("school_tables", definition)
+                              ? "SELECT 1 FROM Tavo2k_Process WHERE Process_Id = 1 AND Ac_Year = $1"
+                              : "SELECT 1 FROM Tavo2kR_Vilsummary WHERE Ac_Year = $1";
+    if (!tyear.empty() && !runtime::rows_of(compiled, {tyear}).empty())
+        return "There are no results for this choice. If the last compilation was incomplete, run it again.";
+    return "There are no results for this choice. " + (tyear.empty() ? "The data have" : "The year " + tyear + " has") +
+           " not been compiled yet.";
 }
 
 report::Definition definition_or_list(const std::string& name) {
@@ -140,13 +153,15 @@ bool write_report(const std::string& definition, const runtime::Names& arguments
     require(compile::has_schema(tran_orcl()));
     report::Report report(definition_or_list(definition));
     const auto parsed = report::parse_arguments(report.definition(), arguments);
+    std::string tyear;
     for (std::size_t i = 0; const auto& parameter : report.definition().arguments) {
         if (parameter.name.ends_with("Year")) require_year_code(arguments[i]);
+        if (parameter.name.ends_with("Year") && tyear.empty()) tyear = arguments[i];
         if (parameter.name == "CYear") compile::require_year(arguments[i]);  // the other year would give it a row
         ++i;
     }
     if (report.retrieve(tran_orcl(), parsed) == 0)
-        throw Error(is_result_table(definition) ? "There are no results for this choice. Has the year been compiled?"
+        throw Error(is_result_table(definition) ? why_no_results(definition, tyear)
                                                 : "The report has no rows for this choice; nothing was written.");
     caption_if_card(definition, report);
 

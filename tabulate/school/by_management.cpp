@@ -14,7 +14,7 @@ Tabulation report(Number repid, const Codes& seqids, Reading reading, const Code
         .table = "Tavo2kR_RepByMgtCat",
         .key_columns = {"MgtId", "RepId", "SeqId"},
         .figure_columns = runtime::names("Cat{1..5,9}"),
-        .own_rows = fmt::format("RepId = {}", repid),
+        .own_rows = fmt::format("RepId = {} AND BlkCd <> '{}'", repid, district),  // the district's are totals
         .rows = keys(mgtids, {repid}, seqids),
         .refused_row = [repid](const RowId& row) -> runtime::Box {
             if (repid == 1) return {"Error in Insert Blk & Seq"};

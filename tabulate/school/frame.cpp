@@ -151,9 +151,11 @@ void rebuild_year(const Tabulation& tabulation, const std::string& tyear) {
 
 int all_or_nothing(const std::function<void()>& work) {
     const runtime::BusyPointer busy;
+    // Within a compilation the rows wait for the run's own commit, so that no run leaves a table half rebuilt.
+    const bool within_a_run = tran_orcl().pending();
     try {
         work();
-        require(tran_orcl().commit(), error_in_update);
+        if (!within_a_run) require(tran_orcl().commit(), error_in_update);
         return 1;
     } catch (const Stop& stop) {
         // A missing right or a lost connection ends the whole compilation, whose final box tells it.

@@ -9,7 +9,7 @@
 
 /// The one way in which a result table is rebuilt. A tabulation states its rows, its queries and its totals; the frame
 /// clears the old rows, lists the blocks, reads the input once for all of them, writes each row once, and commits.
-/// Any failure shows one box and rolls everything back.
+/// Any failure shows one box and rolls everything back. A tabulation clears only the rows that it writes itself.
 namespace school {
 
 using Number = std::int64_t;
@@ -116,7 +116,8 @@ struct Tabulation {
 };
 
 /// Both return 1 when the rows are committed, and 0 when the earlier rows are back. A failure is shown, unless no
-/// further work could get past it (a missing right, a lost connection): that is for the caller to tell.
+/// further work could get past it (a missing right, a lost connection): that is for the caller to tell. Called with
+/// work pending, they leave their rows pending too, and a failure rolls back all of it.
 int rebuild(const Tabulation& tabulation, const std::string& tyear);
 int rebuild_all_years(const Tabulation& tabulation);
 

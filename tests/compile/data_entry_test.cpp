@@ -90,8 +90,10 @@ TEST_P(DataEntry, WhateverIsEditedInMidRunTheNextRunCatchesUp) {
                  "INSERT INTO Tavo2k_Teacher (SchCode, Ac_Year, SlNo, ChkBit) VALUES ('0100103', '2010-11', 99, 0)"),
          }) {
         SCOPED_TRACE(edit);
+        // A file has one writer at a time, which in mid-run is the run itself.
         on_status = [&](const std::string& status) {
-            if (status == "Aggregating values...") run(edit);
+            if (on_server() && status == "Aggregating values...") EXPECT_EQ(clerk(edit), "");
+            if (!on_server() && status == "Compiling data for Year : " + year) run(edit);
         };
         ASSERT_TRUE(compile());
         EXPECT_THAT(last_box, EndsWith("which need another compilation: 1."));

@@ -9,7 +9,10 @@ const auto result_tables = runtime::names(
     "Tavo2kR_{RepByMgtCat,SchByEquip,SchByEnr,SchByCat,EnrByCat,SelIndicator,TchProf,TchPProf,TchByAgeGrp}");
 
 struct Record final : compile::Display {
-    void set_status(const std::string& text) override { statuses.push_back(text); }
+    void set_status(const std::string& text) override {
+        statuses.push_back(text);
+        on_status(text);
+    }
     void add_step(const std::string& line) override {
         steps.push_back(line);
         after_step();
@@ -17,6 +20,7 @@ struct Record final : compile::Display {
 
     Lines statuses, steps;
     std::function<void()> after_step = [] {};
+    std::function<void(const std::string&)> on_status = [](const std::string&) {};
 };
 
 class Keys : public DatabaseTest {
@@ -40,15 +44,16 @@ ON_BOTH_DATABASES(Keys);
 
 TEST_P(Keys, OnlyChangedSchoolsAreBroughtUpToDateUnlessRecompiling) {
     ASSERT_TRUE(compile::school_road(display, year, false));
+    // The rows of the other school have an empty check bit of their own, and so are brought up to date too.
     for (const auto& table : dependents)
         EXPECT_EQ(
             one("SELECT SchCat, SchMgt, RurUrb, ClCode, ChkBit FROM Tavo2k_" + table + " ORDER BY Ac_Year, SchCode"),
-            "5 - - old -; 5 - - old -; 9 3 1 - 1; 5 - - old 1; 6 - - old -; 6 - - old -")
+            "5 - - old -; 5 - - old -; 9 3 1 - 1; 2 3 2 c2 1; 6 - - old -; 6 - - old -")
             << table;
     EXPECT_EQ(one("SELECT SchCat, SchType, ClRooms, OthRoom, ChkBit FROM Tavo2k_Master ORDER BY Ac_Year, SchCode"),
               "9 9 - - 0; 9 9 99 - 0; 2 9 99 - 1; 9 9 3 0 1; 2 9 99 - 1; 9 9 100 - 0; 3 9 100 - 2");
     EXPECT_EQ(one("SELECT C1_TotB, C1_TotG, C8_TotB, SchType FROM Tavo2k_EnrCentXam ORDER BY Ac_Year, SchCode"),
-              "- 7 - -; - 7 - -; 10 - 26 9; 10 - 26 -; - 7 - -; - 7 - -");
+              "- 7 - -; - 7 - -; 10 - 26 9; 10 - 26 9; - 7 - -; - 7 - -");
     EXPECT_EQ(one("SELECT ChkBit, PrLimit FROM Tavo2k_Population, Tavo2k_District ORDER BY Ac_Year"), "- 4; 1 4; - 4");
     EXPECT_THAT(display.statuses, IsSupersetOf({"Updating Category Key data for Year : 2010-11",
                                                 "Veryfing school 1 of 2 for Year : 2010-11", "Aggregating values...",
@@ -62,6 +67,18 @@ TEST_P(Keys, OnlyChangedSchoolsAreBroughtUpToDateUnlessRecompiling) {
     EXPECT_THAT(one("SELECT * FROM Tavo2k_Process"),
                 testing::MatchesRegex("1 2010-11 20[0-9-]{8} [0-2][0-9]:[0-9:]{5} 0"));
     EXPECT_THAT(user.take(), SizeIs(4));
+}
+
+TEST_P(Keys, ACheckBitLeftEmptyMeansNotCompiled) {
+    run("UPDATE Tavo2k_Master SET ChkBit = NULL WHERE SchCode = '0200101'");
+    run("UPDATE Tavo2k_Teacher SET ChkBit = 1");
+    ASSERT_TRUE(compile::school_road(display, year, false));
+    EXPECT_EQ(one("SELECT t.SchCat, t.SchMgt, t.ClCode, t.ChkBit, m.ChkBit FROM Tavo2k_Teacher t, Tavo2k_Master m "
+                  "WHERE m.SchCode = t.SchCode AND m.Ac_Year = t.Ac_Year AND t.Ac_Year = '2010-11' ORDER BY 1"),
+              "2 3 c2 1 1; 9 3 - 1 1");
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2k_Disability WHERE Ac_Year = '2010-11' AND SchCat = 5"), "0")
+        << "an empty bit of the row itself";
+    user.take();
 }
 
 TEST_P(Keys, DistrictRowsSumTheBlocksOfTheirOwnYear) {
@@ -124,9 +141,11 @@ ON_BOTH_DATABASES(Failures);
 
 TEST_P(Failures, AFailedTabulationLetsTheOthersRunButDoesNotMarkTheYear) {
     refuse("INSERT", "Tavo2kR_SchByEquip");
+    run("DELETE FROM Tavo2kR_SelIndicator WHERE BlkCd = '00'");
+    const auto before = results();
     EXPECT_THAT(failed(school_road()), ElementsAre("Error in Opening Inserting Sequence at1|not allowed"));
     EXPECT_THAT(display.steps, testing::AllOf(SizeIs(19), Contains("Schools By Equipments, Facilities (failed)")));
-    EXPECT_THAT(all_of("Tavo2kR_SelIndicator"), SizeIs(21));
+    EXPECT_EQ(results(), before) << "an incomplete run keeps every table as it was";
     EXPECT_THAT(failed(compile::older_road(display, year)), SizeIs(1));
 }
 
@@ -159,18 +178,11 @@ TEST_P(Failures, OnlyTheStepThatFailedIsNamed) {
 }
 
 TEST_P(Failures, AStepLeftOutByARunThatBrokeOffIsNotCalledFailed) {
-    std::optional<FullDisk> full;
     display.after_step = [&] {
-        if (!display.steps.back().starts_with("Teachers by caste")) return;
-        if (on_server())
-            query(
-                "SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = current_database() "
-                "AND pid <> pg_backend_pid()");
-        else
-            full.emplace(1000);
+        if (display.steps.back().starts_with("Teachers by caste")) sql::fail_statement(1, sql::Provoked::unavailable);
     };
     const bool complete = school_road();
-    full.reset();
+    sql::fail_statement(0, sql::Provoked::unavailable);
     EXPECT_FALSE(complete);
     EXPECT_THAT(user.take().back(), EndsWith("failed:\nTeachers by classes taught,qualification\nThe steps after "
                                              "that were not run."));
@@ -195,13 +207,68 @@ TEST_P(Failures, AYearWithNothingToCountIsRefusedBeforeAnythingChanges) {
     EXPECT_THAT(user.take().back(), EndsWith("as their block is not listed: " + elsewhere + "."));
 }
 
+TEST_P(Failures, ABlockCodedAsTheDistrictIsRefusedBeforeAnythingChanges) {
+    const auto before = results();
+    for (const auto& [rough, back] :
+         {std::pair{"INSERT INTO Tavo2k_Block VALUES ('00', 'Sadar')", "DELETE FROM Tavo2k_Block WHERE BlkCd = '00'"},
+          {"UPDATE Tavo2k_Master SET SchCode = '00' || substr(SchCode, 3) WHERE SchCode = '0100101'",
+           "UPDATE Tavo2k_Master SET SchCode = '01' || substr(SchCode, 3) WHERE SchCode = '0000101'"}}) {
+        run(rough);
+        EXPECT_THAT([&] { school_road(); },
+                    testing::ThrowsMessage<runtime::Error>(HasSubstr("00 stands for the district")))
+            << rough;
+        EXPECT_THAT([&] { compile::older_road(display, year); },
+                    testing::ThrowsMessage<runtime::Error>(HasSubstr("00 stands for the district")));
+        run(back);
+    }
+    EXPECT_TRUE(results() == before);
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2k_Master WHERE ChkBit = 0"), "180");
+}
+
+TEST_P(Failures, RowsThatTheRunCannotPlaceAreToldTableByTable) {
+    run("UPDATE Tavo2k_Teacher SET SchCode = substr(SchCode, 2) WHERE Ac_Year = '2010-11'");
+    run("UPDATE Tavo2k_EnrolAge2 SET SchCode = '0399999' WHERE Ac_Year = '2010-11' AND SchCode = '0100101'");
+    run("UPDATE Tavo2k_Master SET BlkCd = '02' WHERE SchCode IN ('0100101', '0100102') AND Ac_Year = '2010-11'");
+    // Their block is not listed either, so that no teacher of the year is counted.
+    const auto teachers = one("SELECT COUNT(*) FROM Tavo2k_Teacher WHERE Ac_Year = '2010-11'");
+    ASSERT_TRUE(school_road());
+    EXPECT_THAT(
+        user.take().back(),
+        testing::AllOf(HasSubstr("counted on codes of their own: Tavo2k_Teacher " + teachers + ", Tavo2k_EnrolAge2 1."),
+                       HasSubstr("in the other: 0100101 (BlkCd \"02\"), 0100102 (BlkCd \"02\").")));
+    EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2kR_TchProf WHERE Ac_Year = '2010-11' AND " +
+                  runtime::join(runtime::names("Cat{1..5,9}{M,F}"), " + ") + " > 0"),
+              "0");
+}
+
+TEST_P(Failures, TheVillageRoadRefusesWhenNoVillageLiesInAListedBlock) {
+    const auto before = all_of("Tavo2kR_Vilppf");
+    run("UPDATE Tavo2k_Block SET BlkCd = substr(BlkCd, 2)");
+    EXPECT_THAT(
+        [&] { compile::village_road(display, year); },
+        testing::ThrowsMessage<runtime::Error>(HasSubstr("No village lies in a block that Tavo2k_Block lists")));
+    EXPECT_TRUE(all_of("Tavo2kR_Vilppf") == before);
+
+    run("UPDATE Tavo2k_Block SET BlkCd = '0' || BlkCd WHERE BlkCd <> '3'");
+    const auto unlisted = "substr(VilCode, 1, 2) = '03'";
+    const auto villages = one(std::string("SELECT COUNT(*), SUM(No_Habtn) FROM Tavo2k_Vilmaster WHERE ") + unlisted);
+    const auto centres = std::stoi(one(std::string("SELECT COUNT(*) FROM Tavo2k_Vilnfe WHERE ") + unlisted)) +
+                         std::stoi(one(std::string("SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE ") + unlisted));
+    ASSERT_TRUE(compile::village_road(display, year));
+    EXPECT_THAT(user.take().back(),
+                EndsWith(fmt::format("as their block is not listed: {} villages, {} habitations and {} centres.",
+                                     villages.substr(0, villages.find(' ')), villages.substr(villages.find(' ') + 1),
+                                     centres)));
+}
+
 TEST_P(Failures, AUserWhoMayOnlyReadGetsOneBox) {
     if (!on_server()) return;
     run("CREATE ROLE reader LOGIN PASSWORD 'x' IN ROLE pg_read_all_data");
-    run("UPDATE Tavo2k_Master SET ChkBit = NULL");  // no school is changed, so the first write may be any
+    run("UPDATE Tavo2k_Master SET ChkBit = 2");  // no school is changed, so the first write may be any
     tran.set_login(source, "reader", "x");
     ASSERT_TRUE(tran.connect());
-    EXPECT_THAT(ended(school_road()), HasSubstr("nothing was compiled.\nError in updating keys. A right is missing"));
+    EXPECT_THAT(ended(school_road()),
+                HasSubstr("the result tables are as they were.\nError in updating keys. A right is missing"));
 
     // Missing in a tabulation, which would otherwise ask about each of its rows in turn.
     run("CREATE ROLE clerk LOGIN PASSWORD 'x'");
@@ -211,7 +278,7 @@ TEST_P(Failures, AUserWhoMayOnlyReadGetsOneBox) {
     ASSERT_TRUE(tran.connect());
     EXPECT_THAT(
         ended(school_road()),
-        HasSubstr("only the steps that did not fail were done.\nA right is missing; the database's administrator "
+        HasSubstr("the result tables are as they were.\nA right is missing; the database's administrator "
                   "can grant it. (permission denied for table tavo2kr_schbyequip)\nThese steps failed:\nSchools "
                   "By Equipments, Facilities\nThe steps after"));
 }
@@ -225,15 +292,16 @@ TEST_P(Failures, NothingIsCountedOnStaleCodes) {
 }
 
 TEST_P(Failures, ALockThatDoesNotClearGivesOneBox) {
+    // Taken once the input is prepared: from then on the run holds its own locks until its end.
     auto data_entry = connection();
-    display.after_step = [&] {
-        data_entry.execute(on_server() ? "LOCK TABLE Tavo2kR_EnrByCat" : "DELETE FROM Tavo2k_Settings");
+    display.on_status = [&](const std::string& status) {
+        if (status.starts_with("Compiling data for Year")) EXPECT_TRUE(data_entry.begin());
     };
     const bool complete = school_road();
     data_entry.rollback();
     EXPECT_THAT(ended(complete), HasSubstr("Another program holds a lock on the database and has not let go of it. "
                                            "Try again once it has finished. ("));
-    EXPECT_THAT(display.steps, SizeIs(3));
+    EXPECT_THAT(display.steps, IsEmpty());
 }
 
 TEST_P(Failures, ALostServerOrAFullDiskGivesOneBox) {
@@ -273,9 +341,7 @@ TEST_P(Failures, AKilledRunLeavesWholeRowsAndTwoRunsAtOnceDoubleNone) {
         for (int seen = 0; seen < lines && killed.waitForReadyRead();) seen += killed.readAll().count('\n');
         killed.kill();
         killed.finish();
-        // The district rows of the first table come in a step of their own.
-        EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2kR_RepByMgtCat WHERE BlkCd <> '00'"), std::to_string(3 * 329));
-        EXPECT_TRUE(std::ranges::equal(std::span(results().data() + 1, whole.size() - 1), std::span(whole).subspan(1)));
+        EXPECT_TRUE(results() == whole) << "after " << lines << " steps";
     }
     Program first(tavo_admin, {"compile", source, "school", year});
     EXPECT_EQ(compile_from_outside().exit_code + first.finish().exit_code, 0);

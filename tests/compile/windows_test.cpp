@@ -143,8 +143,10 @@ TEST_P(CompileWindow, BothWindowsStayInSightAndOnlyTheRollbackWindowCanBeResized
 TEST_P(CompileWindow, ShowsTheVillageRoadStepByStepAndTakesNoInputMeanwhile) {
     in_compile([&](Window& w) {
         Lines seen;
-        tran.trace = [&](std::string& statement) {
-            if (statement.ends_with("LIMIT 1")) return;  // the check of the year comes before the run
+        bool asked = false;
+        user.on_box = [&] { asked = true; };
+        tran.trace = [&](std::string&) {
+            if (!asked) return;  // the checks of the year and its villages come before the run
             if (seen.empty() || seen.back() != progress(w)) seen.push_back(progress(w));
             EXPECT_TRUE(user.busy && !w.button("cb_close").isEnabled());
             if (seen.size() < 6)
@@ -217,7 +219,8 @@ TEST_P(CompileWindow, AUserWhoMayOnlyReadGetsOneErrorBoxThatSaysWhy) {
             EXPECT_THAT(shown[0], StartsWith("question|"));
             EXPECT_THAT(shown[1],
                         MatchesRegex("error\\|.*(Compilation for year '2010-11'|Compilation) is incomplete, and "
-                                     "nothing was compiled\\.\n.*A right is missing.*\nThese steps failed:\n"
+                                     "nothing was compiled: the result tables are as they were\\.\n.*A right is "
+                                     "missing.*\nThese steps failed:\n"
                                      "[^\n]+\nThe steps after that were not run\\."));
             EXPECT_THAT(shown[1], HasSubstr(missing_right));
             EXPECT_EQ(text_of(w, "st_1"), "The compilation is incomplete.");

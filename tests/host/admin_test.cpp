@@ -15,7 +15,8 @@ TEST_P(Admin, EachFailureExitsWithItsCodeAndItsOwnMessage) {
     };
     const auto failure = [](const std::string& complaint) { return "tavo-admin: " + complaint + "\n"; };
     const auto year_like = failure(R"(An academic year is written like 2010-11, not "2010".)");
-    const auto not_compiled = failure("There are no results for this choice. Has the year been compiled?");
+    const auto not_compiled =
+        failure("There are no results for this choice. The year 2010-11 has not been compiled yet.");
     const auto no_rows = failure("The report has no rows for this choice; nothing was written.");
     const auto no_address = failure("There is no such file, and a server's address must begin with postgresql://.");
     const Lines card{"report", source, "dw_rpt_schrepcrd_2009", "0100101", year, "--out", cards};
@@ -123,6 +124,17 @@ TEST_P(Admin, NeverWritesOverTheOpenDatabase) {
         EXPECT_THAT(outcome.err, HasSubstr("it is the open database"));
         EXPECT_TRUE(contents_of(database) == before) << out;
     }
+}
+
+TEST_P(Admin, AReportWithoutResultsSaysWhetherTheYearWasCompiled) {
+    const Lines report{"report", source, "dw_selindicator", year, "", "--out", file("out.csv")};
+    EXPECT_THAT(admin(report).err, HasSubstr("The year 2010-11 has not been compiled yet."));
+    run("INSERT INTO Tavo2k_Process (Process_Id, Ac_Year, Process_Date, Data_Modified) VALUES (1, '2010-11', NULL, 0)");
+    const auto outcome = admin(report);
+    EXPECT_EQ(outcome.exit_code, 1);
+    EXPECT_THAT(
+        outcome.err,
+        HasSubstr("There are no results for this choice. If the last compilation was incomplete, run it again."));
 }
 
 TEST_P(Admin, SaysWhyADatabaseWithTwoDistrictsIsRefused) {

@@ -34,6 +34,15 @@ TEST_P(Distribution, CountsFunctioningSchoolsByAnswerAndBlock) {
     EXPECT_THAT(body("dw_rpt_schwith_bldvar2_d_2k6", {year, "", ""}), IsEmpty()) << "the variable has no caption";
 }
 
+TEST_P(Distribution, CaptionRowsWhoseIdsDifferInCaseCountEachSchoolOnce) {
+    add_blocks();
+    add("VarSettings", "Var_Id Var_Lbl", {"'EQP2', 'Upper'", "'eqp2', 'Lower'"});
+    add("Master", "SchCode SchStatus SchMgt RurUrb SchCat Eqp2", {"'0100101', 0, 1, 1, 1, 'Yes'"});
+    EXPECT_THAT(
+        body("dw_rpt_schwith_bldvar2_d_2k6", {year, "", ""}),
+        ElementsAre("Lower|Yes", "West|1|0|0|0|0|0|0|1", "Total|1|0|0|0|0|0|0|1", "Total of All|1|0|0|0|0|0|0|1"));
+}
+
 TEST_P(Distribution, AGroupThatRunsOnToAnotherPageTakesItsHeaderAlong) {
     run("INSERT INTO Tavo2k_District VALUES ('Meghpur', 1)");
     add("VarSettings", "Var_Id Var_Lbl", {"'EQP1', 'Shed'"});

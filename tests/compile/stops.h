@@ -1,0 +1,125 @@
+#pragma once
+
+#include "compile/roads.h"
+#include "tests/support/database_test.h"
+
+/// Stops a compilation at each statement in turn, until one runs to its end, and finds each result table and the run
+/// record wholly as they were before the run or wholly as a complete run leaves them.
+class Stops : public SampleTest, public compile::Display {
+protected:
+    struct Road {
+        Lines tables;
+        std::string process_id;
+        /// Makes the next run change every table, and takes that back.
+        Lines edit, undo;
+        Lines compile;  ///< the arguments of tavo-admin after the database
+        std::function<bool(compile::Display&)> run;
+    };
+
+    explicit Stops(Road road) : road_(std::move(road)) {
+        // A small district keeps the sweep short: one block, one year, five schools and three villages.
+        for (const auto& statement :
+             {"DELETE FROM Tavo2k_Block WHERE BlkCd <> '01'", "DELETE FROM Tavo2k_Master WHERE Ac_Year <> '2010-11'",
+              "DELETE FROM Tavo2k_Master WHERE SchCode > '0100105'",
+              "DELETE FROM Tavo2k_Vilmaster WHERE Ac_Year <> '2010-11' OR VilCode > '0100103'"})
+            run(statement);
+        for (const auto& table : road_.tables) run("DELETE FROM " + table + " WHERE Ac_Year <> '2010-11'");
+    }
+
+    void sweep(sql::Provoked how) {
+        for (const auto& statement : road_.edit) run(statement);
+        ASSERT_TRUE(compile_cleanly());
+        const auto complete = contents();
+        for (const auto& statement : road_.undo) run(statement);
+        ASSERT_TRUE(compile_cleanly());
+        const auto before = contents();
+        for (std::size_t table = 0; table < road_.tables.size(); ++table)
+            ASSERT_NE(before[table], complete[table]) << road_.tables[table] << " would not show a stop";
+        for (const auto& statement : road_.edit) run(statement);
+
+        auto earlier = before;
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(fmt::format("statement {}", nth));
+            const bool stopped = stop_at(nth, how);
+            const auto now = contents();
+            for (std::size_t table = 0; table < road_.tables.size(); ++table)
+                ASSERT_TRUE(now[table] == earlier[table] || now[table] == complete[table])
+                    << road_.tables[table] << " is neither as it was nor as a complete run leaves it";
+            if (stopped) EXPECT_EQ(now.back(), earlier.back()) << "the run record";
+            earlier = now;
+            if (!stopped) {
+                EXPECT_GT(nth, 20);
+                EXPECT_TRUE(Lines(now.begin(), now.end() - 1) == Lines(complete.begin(), complete.end() - 1));
+                break;
+            }
+        }
+    }
+
+private:
+    void set_status(const std::string&) override {}
+    void add_step(const std::string&) override {}
+
+    bool compile_cleanly() {
+        const bool complete = road_.run(*this);
+        user.take();
+        return complete;
+    }
+
+    /// Whether the run was stopped. It must then say so.
+    bool stop_at(int nth, sql::Provoked how) {
+        if (how == sql::Provoked::kill) {
+            setenv("TAVO_FAIL_STATEMENT", fmt::format("{}:kill", nth).c_str(), 1);
+            Lines arguments{"compile", source};
+            arguments.insert(arguments.end(), road_.compile.begin(), road_.compile.end());
+            const auto outcome = admin(arguments);
+            unsetenv("TAVO_FAIL_STATEMENT");
+            EXPECT_TRUE(outcome.exit_code == 0 || outcome.exit_code == -1) << outcome.err;
+            EXPECT_EQ(outcome.err.find(" over in ") != std::string::npos, outcome.exit_code == 0) << outcome.err;
+            return outcome.exit_code != 0;
+        }
+        EXPECT_TRUE(tran.connect());
+        sql::fail_statement(nth, how);
+        std::optional<bool> complete;
+        try {
+            complete = road_.run(*this);
+        } catch (const runtime::Error&) {
+            // The checks ahead of the question, which change nothing, tell their failure by throwing.
+        }
+        const bool stopped = sql::statements_sent() >= nth;
+        sql::fail_statement(0, how);
+        const auto boxes = user.take();
+        EXPECT_FALSE(tran.pending());
+        if (!complete) return stopped;
+        EXPECT_NE(*complete, stopped);
+        EXPECT_THAT(boxes.back(), HasSubstr(stopped ? "is incomplete" : " over in "));
+        EXPECT_THAT(boxes, SizeIs(2)) << "a question and the final box";
+        return stopped;
+    }
+
+    /// Each table's rows, and last the run record.
+    Lines contents() {
+        Lines all;
+        for (const auto& table : road_.tables)
+            all.push_back(lines_of("SELECT * FROM " + table + " ORDER BY " + runtime::join(columns_of(table))));
+        all.push_back(lines_of("SELECT * FROM Tavo2k_Process WHERE Process_Id = " + road_.process_id));
+        return all;
+    }
+
+    std::string lines_of(const std::string& select) {
+        const auto rows = reader_.rows(select);
+        if (!rows) throw std::runtime_error(select + ": " + reader_.SQLErrText);
+        std::string lines;
+        for (const auto& row : *rows) lines += line_of(row) + "\n";
+        return lines;
+    }
+
+    Lines columns_of(const std::string& table) {
+        Lines names;
+        for (const auto& name : reader_.open("SELECT * FROM " + table + " LIMIT 0").column_names())
+            names.push_back(std::to_string(names.size() + 1));
+        return names;
+    }
+
+    Road road_;
+    sql::Transaction reader_ = connection();
+};
