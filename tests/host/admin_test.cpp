@@ -65,6 +65,9 @@ TEST_P(Admin, EachFailureExitsWithItsCodeAndItsOwnMessage) {
          1,
          failure("The file name must end in .pdf, .psr, .csv or .xlsx.")},
         {card, 0, ""},
+        {{"report", source, "dw_rpt_schrepcrd_2009", "0100101,9999999", year, "--out", cards},
+         0,
+         "Only 1 of 2 schools got a card.\n"},
         {{"report", source, "dw_rpt_schrepcrd_2009", "0100101", year, "--out", file("none/cards.pdf")},
          1,
          failure("Cannot write " + file("none/cards.pdf").string() + ": No such file or directory")},
@@ -76,6 +79,11 @@ TEST_P(Admin, EachFailureExitsWithItsCodeAndItsOwnMessage) {
                              : "The database has no district's tables; \"tavo-admin init\" makes them. (no such table: "
                                "Tavo2k_Master)"),
          {"TAVO_FAIL_STATEMENT=1:refused"}},
+        {{"call", source, "f_schbyw-days", year},
+         1,
+         std::string("Error in Opening SchBld Cursor: ") +
+             (on_server() ? "relation \"Tavo2k_Master\" does not exist\n" : "no such table: Tavo2k_Master\n"),
+         {"TAVO_FAIL_STATEMENT=3:refused"}},
         {{"call", source, "f_schbyw-days", year},
          1,
          failure(on_server()

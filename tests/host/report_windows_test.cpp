@@ -290,7 +290,8 @@ TEST_P(ReportWindows, ASaveThatFailsAtAnyStepSaysSoAndLeavesTheEarlierFile) {
         if (window_name == std::string("w_popup")) choose("w_report", "m_showsql");
         const auto target = folder / name;
         int failures = 0;
-        for (int nth = 1;; ++nth) {
+        std::optional<int> succeeded;  // and the next steps after it too, or a failure there would have been overlooked
+        for (int nth = 1; nth < 100 && (!succeeded || nth <= *succeeded + 2); ++nth) {
             SCOPED_TRACE(fmt::format("{} {}", item, nth));
             std::filesystem::remove_all(folder);
             std::filesystem::create_directory(folder);
@@ -318,12 +319,14 @@ TEST_P(ReportWindows, ASaveThatFailsAtAnyStepSaysSoAndLeavesTheEarlierFile) {
             EXPECT_THAT(left, ElementsAre(name)) << item << ' ' << nth;
             if (boxes.empty()) {
                 EXPECT_NE(contents_of(target), "earlier") << item;
-                break;
+                succeeded = succeeded.value_or(nth);
+                continue;
             }
+            EXPECT_FALSE(succeeded) << "a failure after the step at which the save succeeded";
             ++failures;
             EXPECT_THAT(boxes, ElementsAre(HasSubstr("Cannot "))) << item << ' ' << nth;
             EXPECT_EQ(contents_of(target), "earlier") << item << ' ' << nth;
-            if (HasFailure() || nth > 100) return;
+            if (HasFailure()) return;
         }
         EXPECT_GT(failures, 1) << item;
     }

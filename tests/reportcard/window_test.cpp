@@ -355,7 +355,8 @@ TEST_P(CardWindow, ASaveThatFailsAtAnyStepSaysSoAndLeavesTheEarlierFile) {
         const auto whole = contents_of(saved);
         user.take();
         int failures = 0;
-        for (int nth = 1; nth < 100; ++nth) {
+        std::optional<int> succeeded;  // and the next steps after it too, or a failure there would have been overlooked
+        for (int nth = 1; nth < 100 && (!succeeded || nth <= *succeeded + 2); ++nth) {
             SCOPED_TRACE(nth);
             std::filesystem::remove_all(folder());
             std::filesystem::create_directories(folder());
@@ -370,8 +371,10 @@ TEST_P(CardWindow, ASaveThatFailsAtAnyStepSaysSoAndLeavesTheEarlierFile) {
             const auto boxes = user.take();
             if (boxes.back().ends_with("already exists. Replace it?")) {
                 EXPECT_TRUE(contents_of(saved) == whole);
-                break;
+                succeeded = succeeded.value_or(nth);
+                continue;
             }
+            EXPECT_FALSE(succeeded) << "a failure after the step at which the save succeeded";
             ++failures;
             EXPECT_THAT(boxes.back(),
                         testing::AllOf(StartsWith(run_title + "Cannot "),
