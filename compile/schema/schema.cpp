@@ -35,8 +35,13 @@ bool create_schema(sql::Transaction& tran) {
     for (const auto script : scripts)
         for (const auto& statement : statements_of(script))
             if (!tran.execute_immediate(statement)) {
+                const auto code = tran.SQLCode;
                 const auto error = tran.SQLErrText;
-                if (at_most_one_district(tran)) tran.SQLErrText = error;
+                // A second district row refuses the index that allows one; otherwise the first failure is the one told.
+                if (at_most_one_district(tran) || tran.SQLCode < sql::success) {  // failures are negative
+                    tran.SQLCode = code;
+                    tran.SQLErrText = error;
+                }
                 return false;
             }
     return true;
@@ -49,8 +54,9 @@ bool has_schema(sql::Transaction& tran) {
     // A server hides the tables of a schema that the user may not use.
     const bool hidden =
         sql::is_server(tran.ServerName) && tran.select("SELECT 1 FROM pg_tables WHERE tablename = 'tavo2k_master'");
-    tran.SQLErrText = hidden ? "A right is missing: the schema with the district's tables is not open to this user."
-                             : "The database has no district's tables; \"tavo-admin init\" makes them. (" + error + ")";
+    tran.SQLErrText = (hidden ? "A right is missing: the schema with the district's tables is not open to this user. ("
+                              : "The database has no district's tables; \"tavo-admin init\" makes them. (") +
+                      error + ")";
     return false;
 }
 

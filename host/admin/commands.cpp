@@ -23,7 +23,11 @@ class Terminal final : public runtime::User {
 public:
     explicit Terminal(Answer answer) : answer_(answer) {}
 
+    /// Whether an error has been told.
+    bool told = false;
+
     Answer show(const runtime::Box& box) override {
+        told = told || box.is_error;
         std::cerr << box.title << ": " << box.text;
         if (box.is_question) std::cerr << (answer_ == Answer::yes ? " Yes" : " No");
         std::cerr << '\n';
@@ -89,8 +93,9 @@ report::Definition definition_or_list(const std::string& name) {
 
 }  // namespace
 
+// The tables, the codes and the views are committed together, so that a failure leaves none of them.
 bool init() {
-    require(compile::create_schema(tran_orcl()) && tran_orcl().commit());
+    require(compile::create_schema(tran_orcl()));
     return create_views();
 }
 
@@ -100,13 +105,14 @@ bool fill_with_sample(const sample::Size& size) {
     if (!runtime::rows_of("SELECT 1 FROM Tavo2k_Master UNION ALL SELECT 1 FROM Tavo2k_School LIMIT 1").empty())
         throw Error("The database already holds schools; nothing was changed.");
     sample::write_district(tran, size);
-    require(tran.commit() && tran.execute_immediate("ANALYZE"));
+    require(tran.execute_immediate("ANALYZE"));
     return create_views();
 }
 
 bool create_views() {
     const Terminal terminal(Answer::no);
     runtime::load_library("tavo2rfn");
+    require(tran_orcl().begin());  // so that the views are replaced all together or not at all
     commit_unless_failed([] {
         runtime::call<void()>("f_create_views2009");
         runtime::call<void()>("f_create_views_enrolage");
@@ -115,14 +121,21 @@ bool create_views() {
 }
 
 bool call(const std::string& function, const std::string& year) {
-    const Terminal terminal(Answer::no);  // never go on with a row missing
+    Terminal terminal(Answer::no);  // never go on with a row missing
     host::load_libraries();
+    tran_orcl().forget_failure();
+    // A missing right or a lost connection is left for the compilation's last box to tell, and here that is ours.
+    const auto told = [&](int result) {
+        if (result == 1 || terminal.told) return result == 1;
+        const auto& failure = tran_orcl().first_failure();
+        throw Error(failure ? failure->what() : function + " failed without saying why.");
+    };
     if (const auto* of_one_year = runtime::find<std::function<int(const std::string&)>>(function)) {
         require_year_code(year);
-        return (*of_one_year)(year) == 1;
+        return told((*of_one_year)(year));
     }
     if (!year.empty()) require_year_code(year);
-    if (const auto* of_all_years = runtime::find<std::function<int()>>(function)) return (*of_all_years)() == 1;
+    if (const auto* of_all_years = runtime::find<std::function<int()>>(function)) return told((*of_all_years)());
     commit_unless_failed([&] { runtime::call<void()>(function); });
     return true;
 }

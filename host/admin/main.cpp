@@ -50,11 +50,27 @@ public:
             std::cerr << without_addresses(complaint.str(), {argv, argv + argc});
             return code == 0 ? success : wrong_usage;
         }
+        std::error_code ignored;
+        const bool makes_file = if_missing_ == IfMissing::create && !sql::is_server(database_) &&
+                                !std::filesystem::exists(database_, ignored);
         sql::Transaction tran_orcl;
         runtime::define("tran_orcl", &tran_orcl);
         tran_orcl.set_login(database_, "", "");
-        if (!tran_orcl.connect(if_missing_)) throw runtime::Error(tran_orcl.SQLErrText);
-        return command_() ? success : failure;
+        // A database file that the command made and did not finish would pass for an empty district.
+        const auto unmake = [&] {
+            if (!makes_file) return;
+            tran_orcl.disconnect();
+            for (const auto* suffix : {"", "-journal"}) std::filesystem::remove(database_ + suffix, ignored);
+        };
+        try {
+            if (!tran_orcl.connect(if_missing_)) throw runtime::Error(tran_orcl.SQLErrText);
+            if (command_()) return success;
+        } catch (...) {
+            unmake();
+            throw;
+        }
+        unmake();
+        return failure;
     }
 
 private:

@@ -6,6 +6,7 @@
 
 #include "platform/desktop/desktop.h"
 #include "platform/report/files.h"
+#include "platform/runtime/paths.h"
 #include "platform/runtime/registry.h"
 
 namespace desktop {
@@ -31,6 +32,8 @@ QStringList printers() {
 
 /// The job goes to the print system directly, because Qt does not tell when that turns one down.
 void send(const std::vector<const report::Document*>& documents, const QString& printer) {
+    if (runtime::write_fails_here())
+        throw runtime::Error(std::string("Cannot prepare the print job: ") + std::strerror(errno));
     const QTemporaryDir folder;
     if (!folder.isValid()) throw runtime::Error("Cannot prepare the print job: " + folder.errorString().toStdString());
     const auto job = QFile::encodeName(folder.filePath("job.pdf")).toStdString();

@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cstring>
@@ -28,6 +27,11 @@ QString qt_name(const fs::path& file) {
 
 [[noreturn]] void cannot(std::string_view verb, const fs::path& file, const QString& reason) {
     throw runtime::Error(fmt::format("Cannot {} {}: {}", verb, file.string(), reason.toStdString()));
+}
+
+/// Fails as the system would, where a test has chosen this operation to fail.
+void as_chosen(const fs::path& file) {
+    if (runtime::write_fails_here()) cannot("write", file, std::strerror(errno));
 }
 
 std::string csv_field(const Value& value) {
@@ -68,14 +72,17 @@ void require_room_for_spreadsheet(const Report& report, const fs::path& file) {
     for_each_line(report, [&](const sql::Row& row) {
         for (const auto& value : row) bytes += markup_of_a_cell + longest_escape * value.text().size();
     });
+    as_chosen(file);
     QTemporaryFile trial(P_tmpdir "/tavo-XXXXXX");
     if (!trial.open()) cannot("write", file, trial.errorString());
-    if (const int error = posix_fallocate(trial.handle(), 0, static_cast<off_t>(bytes)))
-        cannot("write", file, QString(P_tmpdir ": ") + std::strerror(error));
+    const int error =
+        runtime::write_fails_here() ? errno : posix_fallocate(trial.handle(), 0, static_cast<off_t>(bytes));
+    if (error) cannot("write", file, QString(P_tmpdir ": ") + std::strerror(error));
 }
 
 void save_spreadsheet(const Report& report, const fs::path& file) {
     require_room_for_spreadsheet(report, file);
+    as_chosen(file);
     const QTemporaryDir folder(P_tmpdir "/tavo-XXXXXX");  // the library writes only to a file of its own opening
     if (!folder.isValid()) cannot("write", file, folder.errorString());
     QFile draft(folder.filePath("draft.xlsx"));
@@ -91,7 +98,8 @@ void save_spreadsheet(const Report& report, const fs::path& file) {
         }
         ++line;
     });
-    if (const auto closing = workbook_close(workbook); !error) error = closing;
+    if (auto closing = workbook_close(workbook); !error)
+        error = runtime::write_fails_here() ? LXW_ERROR_ZIP_FILE_OPERATION : closing;
     if (error) cannot("write", file, lxw_strerror(error));
     if (!draft.open(QIODevice::ReadOnly)) cannot("write", file, draft.errorString());
     save_bytes(draft.readAll().toStdString(), file);
@@ -144,15 +152,7 @@ void save_pdf(const std::vector<const Document*>& documents, const fs::path& fil
 
 void save_bytes(std::string_view bytes, const fs::path& file) {
     runtime::refuse_to_replace(file);
-    QSaveFile out(qt_name(file));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) cannot("write", file, out.errorString());
-    // A disk that fills up takes part of the bytes without complaint, and only the next write fails.
-    while (!bytes.empty()) {
-        const auto written = out.write(bytes.data(), std::ssize(bytes));
-        if (written <= 0) cannot("write", file, out.errorString());
-        bytes.remove_prefix(written);
-    }
-    if (!out.commit()) cannot("write", file, out.errorString());
+    runtime::write_whole_file(file, bytes);
 }
 
 std::unique_ptr<Document> load(const fs::path& file) {

@@ -1,6 +1,15 @@
 #include "platform/runtime/paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "platform/runtime/registry.h"
 #include "platform/runtime/user.h"
@@ -16,9 +25,108 @@ std::filesystem::path local_path(std::string_view fixed_path) {
     return path;
 }
 
-void make_folder(const std::filesystem::path& folder) {
+namespace {
+
+namespace fs = std::filesystem;
+
+int chosen_in_environment() {
+    const std::string_view nth = std::getenv("TAVO_FAIL_FILE") ? std::getenv("TAVO_FAIL_FILE") : "";
+    int value = 0;
+    std::from_chars(nth.data(), nth.data() + nth.size(), value);
+    return value;
+}
+
+/// How many operations remain until the one that fails; none fails while this is 0 or less.
+std::atomic<int> until_failure = chosen_in_environment();
+
+[[noreturn]] void cannot_write(const fs::path& file, int error) {
+    throw Error("Cannot write " + file.string() + ": " + std::strerror(error));
+}
+
+/// A new file beside the target, which is removed unless it has been renamed to the target.
+class Draft {
+public:
+    explicit Draft(const fs::path& target) : name_(target.string() + ".XXXXXX") {
+        descriptor_ = write_fails_here() ? -1 : mkstemp(name_.data());
+        if (descriptor_ < 0) cannot_write(target, errno);
+    }
+    ~Draft() {
+        if (descriptor_ >= 0) close(descriptor_);
+        if (!renamed_) unlink(name_.c_str());
+    }
+    Draft(const Draft&) = delete;
+    Draft& operator=(const Draft&) = delete;
+
+    /// The same as the system calls, each of which may also be made to fail.
+    int set_mode(mode_t mode) const { return write_fails_here() ? -1 : fchmod(descriptor_, mode); }
+    ssize_t write(std::string_view bytes) const {
+        return write_fails_here() ? -1 : ::write(descriptor_, bytes.data(), bytes.size());
+    }
+    int sync() const { return write_fails_here() ? -1 : fsync(descriptor_); }
+    int close_it() {
+        const bool fails = write_fails_here();
+        const int closed = close(std::exchange(descriptor_, -1));
+        if (!fails) return closed;
+        errno = ENOSPC;
+        return -1;
+    }
+    int rename_to(const fs::path& target) {
+        renamed_ = !write_fails_here() && rename(name_.c_str(), target.c_str()) == 0;
+        return renamed_ ? 0 : -1;
+    }
+
+private:
+    std::string name_;
+    int descriptor_ = -1;
+    bool renamed_ = false;
+};
+
+/// The mode that a new file would get, or that of the file it replaces.
+mode_t mode_for(const fs::path& target) {
+    if (struct stat existing{}; stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+void write_whole_file(const fs::path& file, std::string_view bytes) {
+    std::error_code ignored;
+    auto target = fs::is_symlink(file, ignored) ? fs::weakly_canonical(file, ignored) : file;
+    if (target.empty()) target = file;
+    // Renaming would replace a file that the user may not change.
+    if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) cannot_write(file, errno);
+
+    Draft draft(target);
+    if (draft.set_mode(mode_for(target)) != 0) cannot_write(file, errno);
+    // A disk that fills up takes part of the bytes without complaint, and only the next write fails.
+    while (!bytes.empty()) {
+        const auto written = draft.write(bytes);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) cannot_write(file, written == 0 ? ENOSPC : errno);
+        bytes.remove_prefix(written);
+    }
+    // Some file systems tell of a full disk only here.
+    if (draft.sync() != 0 || draft.close_it() != 0 || draft.rename_to(target) != 0) cannot_write(file, errno);
+}
+
+bool write_fails_here() {
+    if (until_failure <= 0 || --until_failure > 0) return false;
+    errno = ENOSPC;
+    return true;
+}
+
+void fail_file_write(int nth) {
+    until_failure = nth;
+}
+
+void make_folder(const fs::path& folder) {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    if (write_fails_here())
+        error.assign(errno, std::generic_category());
+    else
+        fs::create_directories(folder, error);
     if (error) throw Error("Cannot create the folder " + folder.string() + ": " + error.message());
 }
 

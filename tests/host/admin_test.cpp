@@ -10,42 +10,111 @@ namespace {
 class Admin : public SampleTest {};
 ON_BOTH_DATABASES(Admin);
 
-TEST_P(Admin, ExitsWith1OnFailureAnd2OnWrongUsage) {
-    const std::string out = file("out.csv");
+TEST_P(Admin, EachFailureExitsWithItsCodeAndItsOwnMessage) {
+    const std::string out = file("out.csv"), cards = file("cards.pdf"), missing = file("missing.db");
     const auto before = all_of("Tavo2k_Master");
     const auto address = "postgresql://u:secret@host/db";
-    const std::tuple<Lines, int, const char*> cases[] = {
-        {{}, 2, "subcommand"},
-        {{"compile", source, "town", year}, 2, "town"},
-        {{"sample", file("new.db"), "--blocks", "1", "--schools", "9000"}, 2, "blocks"},
+    const auto usage = [](const std::string& complaint) {
+        return complaint + "\nRun with --help for more information.\n";
+    };
+    const auto failure = [](const std::string& complaint) { return "tavo-admin: " + complaint + "\n"; };
+    const auto year_like = failure(R"(An academic year is written like 2010-11, not "2010".)");
+    const auto not_compiled =
+        failure("There are no results for this choice. The year 2010-11 has not been compiled yet.");
+    const auto no_rows = failure("The report has no rows for this choice; nothing was written.");
+    const auto no_address = failure("There is no such file, and a server's address must begin with postgresql://.");
+    const Lines card{"report", source, "dw_rpt_schrepcrd_2009", "0100101", year, "--out", cards};
+    struct Case {
+        Lines arguments;
+        int exit_code;
+        std::string message;  // all of standard error; "..." at its end stands for the rest
+        Lines environment = {};
+    };
+    const Case cases[] = {
+        {{}, 2, usage("A subcommand is required")},
+        {{"init"}, 2, usage("DB is required")},
+        {{"report", source}, 2, usage("DEFINITION is required")},
+        {{"compile", source, "town", year}, 2, usage("LEVEL: town not in {school,village}")},
+        {{"compile", source, "village", year, "--recompile"}, 2, usage("--recompile: is for school data only")},
+        {{"sample", file("new.db"), "--blocks", "1", "--schools", "9000"},
+         2,
+         usage("--schools: so many need more blocks")},
+        {{"sample", file("new.db"), "--years", "0"}, 2, usage("--years: Value 0 not in range 1 to 50")},
         {{"init", source}, 0, ""},
-        {{"sample", source}, 1, "already holds schools"},
-        {{"views", file("new.db")}, 1, "no such file"},
+        {{"sample", source}, 1, failure("The database already holds schools; nothing was changed.")},
+        {{"views", file("new.db")}, 1, failure(file("new.db").string() + ": there is no such file.")},
+        {{"compile", missing, "school", year}, 1, failure(missing + ": there is no such file.")},
+        {{"report", missing, "dw_hindi", "--out", out}, 1, failure(missing + ": there is no such file.")},
         {{"call", source, "f_schbyw-days", year}, 0, ""},
-        {{"call", source, "f_schbymgt", "2010"}, 1, "2010-11"},
-        {{"call", source, "f_nothing"}, 1, "f_nothing"},
-        {{"compile", source, "school", "1999-00"}, 1, "has no schools"},
-        {{"report", source, "dw_selindicator", year, "", "--out", out}, 1, "compiled"},
-        {{"report", source, "dw_nothing", "--out", out}, 1, "dw_drc2010"},
-        {{"report", source, "dw_drc2010", year, "--out", out}, 1, "CYear, PYear"},
-        {{"report", source, "dw_rpt_schwith_bldvar1_d_2k6", year, "x", "", "--out", out}, 1, "TMgt"},
-        {{"report", source, "dw_rpt_schrepcrd_2009", "0100101", "2010", "--out", out}, 1, "like 2010-11"},
-        {{"report", source, "dw_rpt_schrepcrd_2009", "9999999", year, "--out", out}, 1, "nothing was written"},
-        {{"report", source, "dw_rpt_schrepcrd_2009", "0100101", "2011-12", "--out", out}, 1, "nothing was written"},
-        {{"report", source, "dw_drc2010", "2011-12", year, "--out", out}, 1, "has no schools"},
-        {{"compile", "school", address, year}, 2, "(address) not in"},
-        {{"views", source, address}, 2, "(address)"},
-        {{"compile", source, "school", address}, 1, "like 2010-11"},
-        {{"init", file("u:secret@host")}, 1, "postgresql://"},
-        {{"init", file("host=a password=secret")}, 1, "postgresql://"},
+        {{"call", source, "f_schbymgt", "2010"}, 1, year_like},
+        {{"call", source, "f_nothing"}, 1, failure(R"(No library defines the function "f_nothing".)")},
+        {{"compile", source, "school", "1999-00"}, 1, failure("The year 1999-00 has no schools.")},
+        {{"report", source, "dw_selindicator", year, "", "--out", out}, 1, not_compiled},
+        {{"report", source, "dw_nothing", "--out", out},
+         1,
+         failure(R"(There is no report "dw_nothing". These are: ddw_medinstr, ...)")},
+        {{"report", source, "dw_drc2010", year, "--out", out},
+         1,
+         failure("The report takes these arguments: CYear, PYear.")},
+        {{"report", source, "dw_rpt_schwith_bldvar1_d_2k6", year, "x", "", "--out", out},
+         1,
+         failure(R"(TMgt must be a whole number, not "x".)")},
+        {{"report", source, "dw_rpt_schrepcrd_2009", "0100101", "2010", "--out", out}, 1, year_like},
+        {{"report", source, "dw_rpt_schrepcrd_2009", "9999999", year, "--out", out}, 1, no_rows},
+        {{"report", source, "dw_rpt_schrepcrd_2009", "0100101", "2011-12", "--out", out}, 1, no_rows},
+        {{"report", source, "dw_drc2010", "2011-12", year, "--out", out},
+         1,
+         failure("The year 2011-12 has no schools.")},
+        {{"report", source, "dw_hindi", "--out", file("out.doc")},
+         1,
+         failure("The file name must end in .pdf, .psr, .csv or .xlsx.")},
+        {card, 0, ""},
+        {{"report", source, "dw_rpt_schrepcrd_2009", "0100101,9999999", year, "--out", cards},
+         0,
+         "Only 1 of 2 schools got a card.\n"},
+        {{"report", source, "dw_rpt_schrepcrd_2009", "0100101", year, "--out", file("none/cards.pdf")},
+         1,
+         failure("Cannot write " + file("none/cards.pdf").string() + ": No such file or directory")},
+        {card, 1, failure("Cannot write " + cards + ": No space left on device"), {"TAVO_FAIL_FILE=3"}},
+        {card,
+         1,
+         failure(on_server() ? "A right is missing: the schema with the district's tables is not open to this user. "
+                               "(relation \"Tavo2k_Master\" does not exist)"
+                             : "The database has no district's tables; \"tavo-admin init\" makes them. (no such table: "
+                               "Tavo2k_Master)"),
+         {"TAVO_FAIL_STATEMENT=1:refused"}},
+        {{"call", source, "f_schbyw-days", year},
+         1,
+         std::string("Error in Opening SchBld Cursor: ") +
+             (on_server() ? "relation \"Tavo2k_Master\" does not exist\n" : "no such table: Tavo2k_Master\n"),
+         {"TAVO_FAIL_STATEMENT=3:refused"}},
+        {{"call", source, "f_schbyw-days", year},
+         1,
+         failure(on_server()
+                     ? "A right is missing; the database's administrator can grant it. (permission denied for table "
+                       "Tavo2kR_RepByMgtCat)"
+                     : "A right is missing: this user may not write to the database's file or to its folder. "
+                       "(attempt to write a readonly database)"),
+         {"TAVO_FAIL_STATEMENT=1:denied"}},
+        {{"compile", "school", address, year}, 2, usage("LEVEL: (address) not in {school,village}")},
+        {{"views", source, address}, 2, usage("The following argument was not expected: (address)")},
+        {{"compile", source, "school", address},
+         1,
+         failure("An academic year is written like 2010-11, not \"(address)\".")},
+        {{"init", file("u:secret@host")}, 1, no_address},
+        {{"init", file("host=a password=secret")}, 1, no_address},
         {{"init", file("backup@2010-11.db")}, 0, ""},
         {{"init", file("district:2010.db")}, 0, ""},
-        {{"report", source, "dw_hindi", "--out", file("out.doc")}, 1, ".xlsx"},
     };
-    for (const auto& [arguments, exit_code, message] : cases) {
-        const auto outcome = admin(arguments);
-        EXPECT_EQ(outcome.exit_code, exit_code) << runtime::join(arguments, " ") << '\n' << outcome.err;
-        EXPECT_THAT(outcome.err, testing::AllOf(HasSubstr(message), Not(HasSubstr("secret"))));
+    for (const auto& [arguments, exit_code, message, environment] : cases) {
+        const auto outcome = admin(arguments, environment);
+        const auto named = runtime::join(environment, " ") + " " + runtime::join(arguments, " ");
+        EXPECT_EQ(outcome.exit_code, exit_code) << named << '\n' << outcome.err;
+        if (message.ends_with("...\n"))
+            EXPECT_THAT(outcome.err, StartsWith(message.substr(0, message.size() - 4))) << named;
+        else
+            EXPECT_EQ(outcome.err, message) << named;
+        EXPECT_THAT(outcome.err, Not(HasSubstr("secret")));
     }
     EXPECT_FALSE(exists(file("new.db")) || exists(file("out.csv")) || exists(file("u:secret@host")));
     EXPECT_TRUE(exists(file("backup@2010-11.db")) && exists(file("district:2010.db")));

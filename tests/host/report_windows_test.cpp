@@ -302,6 +302,71 @@ TEST_P(ReportWindows, SortedAndFilteredRowsAreExportedSavedAndReloaded) {
     EXPECT_EQ(text_of_pdf(file("again.pdf")), text_of_pdf(file("rows.pdf")));
 }
 
+TEST_P(ReportWindows, ASaveThatFailsAtAnyStepSaysSoAndLeavesTheEarlierFile) {
+    if (on_server()) return;  // the files are the same on either database
+    compile();
+    show("Schools by management");
+    const auto folder = file("saves");
+    struct Save {
+        const char* window;
+        const char* item;
+        const char* name;
+        std::deque<Answer> answers;  // with Yes to replace the earlier file
+    };
+    const Save saves[] = {
+        {"w_report", "m_save", "t.csv", {Answer::yes}},
+        {"w_report", "m_savetoexcel", "t.xlsx", {Answer::yes}},
+        {"w_report", "m_export", "t.pdf", {Answer::yes}},
+        {"w_report", "m_savereport", "t.PSR", {Answer::yes}},
+        {"w_report", "m_print", "printed.pdf", {Answer::yes, Answer::yes}},  // no printer, so into a file
+        {"w_popup", "m_save", "query.sql", {Answer::yes}},
+    };
+    for (const auto& [window_name, item, name, answers] : saves) {
+        if (window_name == std::string("w_popup")) choose("w_report", "m_showsql");
+        const auto target = folder / name;
+        int failures = 0;
+        std::optional<int> succeeded;  // and the next steps after it too, or a failure there would have been overlooked
+        for (int nth = 1; nth < 100 && (!succeeded || nth <= *succeeded + 2); ++nth) {
+            SCOPED_TRACE(fmt::format("{} {}", item, nth));
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directory(folder);
+            report::save_bytes("earlier", target);
+            runtime::fail_file_write(nth);
+            user.answers = answers;
+            QTimer typing;  // no dialog opens when the folder for it cannot be made
+            typing.callOnTimeout([&] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    dialog && dialog->inherits("QFileDialog")) {
+                    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(target.c_str());
+                    dialog->accept();
+                }
+            });
+            typing.start(1);
+            choose(window_name, item);
+            runtime::fail_file_write(0);
+            auto boxes = user.take();
+            std::erase_if(boxes, [](const auto& box) {
+                return box.ends_with("already exists. Replace it?") || box.ends_with("Write a PDF file instead?");
+            });
+            Lines left;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                left.push_back(entry.path().filename());
+            EXPECT_THAT(left, ElementsAre(name)) << item << ' ' << nth;
+            if (boxes.empty()) {
+                EXPECT_NE(contents_of(target), "earlier") << item;
+                succeeded = succeeded.value_or(nth);
+                continue;
+            }
+            EXPECT_FALSE(succeeded) << "a failure after the step at which the save succeeded";
+            ++failures;
+            EXPECT_THAT(boxes, ElementsAre(HasSubstr("Cannot "))) << item << ' ' << nth;
+            EXPECT_EQ(contents_of(target), "earlier") << item << ' ' << nth;
+            if (HasFailure()) return;
+        }
+        EXPECT_GT(failures, 1) << item;
+    }
+}
+
 TEST_P(ReportWindows, PrintAllPrintsEveryBlockInTheSortAndFilterShown) {
     show_sorted_and_filtered();
     user.answers = {Answer::yes};

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "tests/support/desktop_test.h"
 
 namespace {
@@ -413,6 +415,47 @@ TEST_P(CardWindow, SavesInsideTheFolderAndReportsAFailure) {
         EXPECT_THAT(boxes.take(),
                     ElementsAre(StartsWith("question|"),
                                 testing::AllOf(StartsWith("error|"), EndsWith("\nNothing was printed or saved."))));
+    });
+}
+
+TEST_P(CardWindow, ASaveThatFailsAtAnyStepSaysSoAndLeavesTheEarlierFile) {
+    if (on_server()) return;  // the files are the same on either database
+    in_mode("m_save", [&](Window& w) {
+        pick(w, "ddlb_blk", "01");
+        for (const auto* button : {"cbx_sorta", "cb_moveall", "cb_printselected"}) click(w, button);
+        const auto saved = folder() / "0100101 - St. Mary's .._विद्या_2010-11.PSR";
+        const auto whole = contents_of(saved);
+        user.take();
+        int failures = 0;
+        std::optional<int> succeeded;  // and the next steps after it too, or a failure there would have been overlooked
+        for (int nth = 1; nth < 100 && (!succeeded || nth <= *succeeded + 2); ++nth) {
+            SCOPED_TRACE(nth);
+            std::filesystem::remove_all(folder());
+            std::filesystem::create_directories(folder());
+            std::ofstream(saved) << "earlier";
+            runtime::fail_file_write(nth);
+            user.answers = {Answer::yes, Answer::yes};
+            click(w, "cb_printselected");
+            runtime::fail_file_write(0);
+            Lines left;
+            for (const auto& entry : std::filesystem::directory_iterator(folder())) left.push_back(entry.path());
+            EXPECT_THAT(left, ElementsAre(saved.string()));
+            const auto boxes = user.take();
+            if (boxes.back().ends_with("already exists. Replace it?")) {
+                EXPECT_TRUE(contents_of(saved) == whole);
+                succeeded = succeeded.value_or(nth);
+                continue;
+            }
+            EXPECT_FALSE(succeeded) << "a failure after the step at which the save succeeded";
+            ++failures;
+            EXPECT_THAT(boxes.back(),
+                        testing::AllOf(StartsWith(run_title + "Cannot "),
+                                       EndsWith("No space left on device\nNothing was printed or saved.")));
+            EXPECT_EQ(contents_of(saved), "earlier");
+            EXPECT_EQ(codes(w, "lb_scherrprn"), "0100101 0100102 0100701");
+            if (HasFailure()) return;
+        }
+        EXPECT_GT(failures, 1);
     });
 }
 

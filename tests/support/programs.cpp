@@ -3,9 +3,16 @@
 #include <fstream>
 #include <sstream>
 
-Program::Program(const std::string& program, const Lines& arguments) {
+Program::Program(const std::string& program, const Lines& arguments, const Lines& environment) {
     QStringList words;
     for (const auto& argument : arguments) words << QString::fromStdString(argument);
+    auto variables = QProcessEnvironment::systemEnvironment();
+    for (const auto& variable : environment) {
+        const auto equals = variable.find('=');
+        variables.insert(QString::fromStdString(variable.substr(0, equals)),
+                         QString::fromStdString(variable.substr(equals + 1)));
+    }
+    setProcessEnvironment(variables);
     start(QString::fromStdString(program), words);
 }
 

@@ -16,14 +16,15 @@ struct Outcome {
 /// A program that has been started. One that crashes or is killed ends with -1.
 class Program : public QProcess {
 public:
-    Program(const std::string& program, const Lines& arguments);
+    /// `environment` adds variables, each as "NAME=value".
+    Program(const std::string& program, const Lines& arguments, const Lines& environment = {});
     Outcome finish();
 };
 
 inline const std::string tavo_admin = BUILD_DIR "/bin/tavo-admin";
 
-inline Outcome admin(const Lines& arguments) {
-    return Program(tavo_admin, arguments).finish();
+inline Outcome admin(const Lines& arguments, const Lines& environment = {}) {
+    return Program(tavo_admin, arguments, environment).finish();
 }
 
 /// A throw-away server, which is gone once this is destroyed.
