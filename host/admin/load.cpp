@@ -236,7 +236,12 @@ bool load(const Names& files) {
     }
     if (!tran.commit()) throw Error(tran.SQLErrText);
 
-    const auto years = runtime::rows_of("SELECT DISTINCT Ac_Year FROM Tavo2k_Master ORDER BY 1");
+    std::vector<sql::Row> years;
+    try {
+        years = runtime::rows_of("SELECT DISTINCT Ac_Year FROM Tavo2k_Master ORDER BY 1");
+    } catch (const Error& error) {
+        throw Error(std::string("The files were loaded, but nothing was compiled: ") + error.what());
+    }
     if (years.empty()) throw Error("The files were loaded, but no year was compiled: Tavo2k_Master has no school.");
     Names failed;
     const auto compile = [&](bool schools, const std::string& year) {

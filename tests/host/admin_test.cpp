@@ -237,6 +237,26 @@ TEST_P(Admin, LoadCompilesEveryYearItCanAndNamesThoseItCannot) {
     EXPECT_EQ(one("SELECT Process_Id, Ac_Year FROM Tavo2k_Process ORDER BY 1, 2"), "1 2008-09; 1 2010-11; 2 2010-11");
 }
 
+TEST_P(Admin, ALoadThatFailsAtAnyStatementLoadsNothingAndSaysSo) {
+    report::save_bytes("BlkCd,BlkName\n01,Sonanagar\n", file("Tavo2k_Block.csv"));
+    const auto name_of_01 = [&] { return one("SELECT BlkName FROM Tavo2k_Block WHERE BlkCd = '01'"); };
+    const auto before = name_of_01();
+    ASSERT_NE(before, "Sonanagar");
+    // Up to the statement after which the files are in and the compilations begin.
+    for (int nth = 1; nth < 100; ++nth) {
+        const auto outcome =
+            admin({"load", source, file("Tavo2k_Block.csv")}, {fmt::format("TAVO_FAIL_STATEMENT={}:refused", nth)});
+        if (outcome.exit_code == 0 || outcome.err.find("The files were loaded") != std::string::npos) {
+            EXPECT_GT(nth, 2);
+            EXPECT_EQ(name_of_01(), "Sonanagar") << nth;
+            return;
+        }
+        EXPECT_EQ(outcome.exit_code, 1) << nth;
+        ASSERT_EQ(name_of_01(), before) << "statement " << nth << '\n' << outcome.err;
+    }
+    ADD_FAILURE() << "the load never got through";
+}
+
 /// Runs the README's recipe for real data on the files of a folder, which it loads into district.db there.
 class Recipe : public SampleTest {
 protected:
