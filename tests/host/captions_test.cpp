@@ -601,7 +601,7 @@ TEST_P(CardCaptions, EveryFigureOfTheCardsStandsUnderItsCaptions) {
         const auto page = cards(layout)->page(0);
         EXPECT_THAT(text_lines(page), Contains(HasSubstr(teacher_line.front()))) << layout;
         // The pupils of a group, class and sex; a group of 0 stands for them all, a class of 0 for every class.
-        const auto pupils = [&](int group, int of_class, std::initializer_list<int> of_sex) {
+        const auto pupils = [&](int group, int of_class, const std::vector<int>& of_sex) {
             long long sum = 0;
             for (int g = 1; g <= 4; ++g)
                 for (int c = 1; c <= classes; ++c)
@@ -614,7 +614,7 @@ TEST_P(CardCaptions, EveryFigureOfTheCardsStandsUnderItsCaptions) {
             const auto row = of_class == 0 ? total : fmt::format("{} {}", grade, of_class);
             for (int span = 0; span < 5; ++span) {
                 const int group = span == 4 ? 0 : span + 1;
-                const std::pair<std::string, std::initializer_list<int>> columns[] = {
+                const std::pair<std::string, std::vector<int>> columns[] = {
                     {sexes[0], {1}}, {sexes[1], {2}}, {sexes[2], {1, 2}}};
                 for (const auto& [sex, of_sex] : columns) {
                     if (span < 4 && sex == sexes[2]) continue;  // only all pupils have both
