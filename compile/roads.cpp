@@ -154,6 +154,7 @@ std::string require_listed_villages() {
                     "(SELECT COUNT(*) FROM Tavo2k_Vilnfe WHERE {0}) + (SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE {0}) "
                     "FROM Tavo2k_Vilmaster",
                     unlisted))[0];
+    if (counts[0] == 0) throw runtime::Error("Tavo2k_Vilmaster holds no village, so nothing was compiled.");
     if (counts[0] == counts[1])
         throw runtime::Error(
             "No village lies in a block that Tavo2k_Block lists, so nothing was compiled. A block's "

@@ -259,6 +259,10 @@ TEST_P(Failures, TheVillageRoadRefusesWhenNoVillageLiesInAListedBlock) {
                 EndsWith(fmt::format("as their block is not listed: {} villages, {} habitations and {} centres.",
                                      villages.substr(0, villages.find(' ')), villages.substr(villages.find(' ') + 1),
                                      centres)));
+
+    run("DELETE FROM Tavo2k_Vilmaster");
+    EXPECT_THAT([&] { compile::village_road(display, year); },
+                testing::ThrowsMessage<runtime::Error>(HasSubstr("Tavo2k_Vilmaster holds no village")));
 }
 
 TEST_P(Failures, TheVillageRoadTellsOfCentresInAnUnlistedBlockWhenEveryVillageIsListed) {
