@@ -303,7 +303,7 @@ TEST_P(Failures, AReportThatCannotBeWrittenLeavesTheEarlierFile) {
         Lines arguments{"report", source, "dw_schbymgt", year, "", "--out", target};
         if (name == std::string("cards.pdf"))
             arguments = {"report", source, "dw_rpt_schrepcrd_2009", "0100101,0200101", year, "--out", target};
-        const auto earlier = [=] {
+        const auto earlier = [=, this] {
             fs::remove_all(out);
             fs::create_directory(out);
             report::save_bytes("earlier", target);
