@@ -1,5 +1,8 @@
 #include "compile/schema/schema.h"
 
+#include <algorithm>
+#include <regex>
+
 namespace compile {
 namespace {
 
@@ -58,6 +61,15 @@ bool has_schema(sql::Transaction& tran) {
                               : "The database has no district's tables; \"tavo-admin init\" makes them. (") +
                       error + ")";
     return false;
+}
+
+std::string table_named(std::string_view name) {
+    static const std::regex created(R"(CREATE TABLE IF NOT EXISTS (\w+))");
+    const auto alike = [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); };
+    for (const auto script : scripts)
+        for (std::cregex_iterator table(script.begin(), script.end(), created), end; table != end; ++table)
+            if (std::ranges::equal((*table)[1].str(), name, alike)) return (*table)[1];
+    return "";
 }
 
 }  // namespace compile

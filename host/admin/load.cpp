@@ -1,6 +1,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -90,48 +93,130 @@ std::string contents_of(const std::filesystem::path& file) {
     return (std::ostringstream() << in.rdbuf()).str();
 }
 
-/// The table that a file is named after.
+/// The table that a file is named after, in any case.
 std::string table_of(const std::filesystem::path& file) {
-    const auto table = file.stem().string();
-    if (runtime::lower(file.extension().string()) != ".csv" || !std::regex_match(table, std::regex("Tavo2k_\\w+")))
+    const auto name = file.stem().string();
+    if (runtime::lower(file.extension().string()) != ".csv" ||
+        !std::regex_match(name, std::regex("tavo2k_\\w+", std::regex::icase)))
         throw Error("its name is not that of an input table with .csv after it, such as Tavo2k_Block.csv");
+    const auto table = compile::table_named(name);
+    if (table.empty()) throw Error("there is no table " + name);
     return table;
 }
 
-/// The table's columns in the order of the heading, in the table's own spelling.
-Names columns_of(const std::string& table, const Names& heading) {
-    const auto table_columns = tran_orcl().open("SELECT * FROM " + table + " LIMIT 0");
-    if (table_columns.failed()) throw Error("there is no table " + table);
-    std::map<std::string, std::string> spelt;
-    for (const auto& column : table_columns.column_names()) spelt[runtime::lower(column)] = column;
-    Names columns;
-    for (const auto& name : heading) {
-        if (heading.size() == 1 && name.find(';') != name.npos)
-            throw Error("its fields are separated by semicolons, and must be by commas");
-        const auto found = spelt.find(runtime::lower(runtime::trim(name)));
-        if (found == spelt.end()) throw Error(fmt::format("its heading \"{}\" is not a column of {}", name, table));
-        if (std::ranges::count(columns, found->second)) throw Error("its heading has " + found->second + " twice");
-        columns.push_back(found->second);
+/// A column of a table, and what its fields must be.
+struct Column {
+    std::string name, heading;
+    enum Kind { text, number, date } kind = text;
+    bool required = false;
+};
+
+/// Where a column stands among `columns`, in any case; `columns.size()` when it is not there.
+std::size_t place_in(const Names& columns, const std::string& name) {
+    return std::ranges::find(columns, runtime::lower(name), runtime::lower) - columns.begin();
+}
+
+std::map<std::string, Column> columns_of_table(const std::string& table) {
+    // A date is text on a database file, which checks it with date().
+    const auto* query = sql::is_server(tran_orcl().ServerName)
+                            ? "SELECT attname, format_type(atttypid, NULL), CASE WHEN attnotnull THEN 1 ELSE 0 END "
+                              "FROM pg_attribute WHERE attrelid = to_regclass(lower($1)) AND attnum > 0 AND NOT "
+                              "attisdropped"
+                            : "SELECT c.name, CASE WHEN instr(s.sql, c.name || ' IS date(') THEN 'date' ELSE "
+                              "lower(c.type) END, c.\"notnull\" FROM pragma_table_info($1) c, sqlite_schema s WHERE "
+                              "s.name = $1";
+    std::map<std::string, Column> columns;
+    for (const auto& row : runtime::rows_of(query, {table})) {
+        const auto type = row[1].text();
+        const auto kind = type == "date" ? Column::date : type == "integer" ? Column::number : Column::text;
+        columns[runtime::lower(row[0].text())] = {row[0].text(), row[0].text(), kind, row[2] != 0};
     }
     return columns;
 }
 
-std::vector<sql::Row> values_of(const std::vector<Record>& records, std::size_t width) {
+/// The table's columns in the order of the heading. Throws when a column that every row needs is not among them.
+std::vector<Column> columns_of(const std::string& table, std::map<std::string, Column> table_columns,
+                               const Names& heading) {
+    std::vector<Column> columns;
+    for (const auto& name : heading) {
+        if (heading.size() == 1 && name.find(';') != name.npos)
+            throw Error("its fields are separated by semicolons, and must be by commas");
+        const auto found = table_columns.find(runtime::lower(runtime::trim(name)));
+        if (found == table_columns.end())
+            throw Error(fmt::format("its heading \"{}\" is not a column of {}", name, table));
+        if (std::ranges::count(columns, found->second.name, &Column::name))
+            throw Error("its heading has " + runtime::trim(name) + " twice");
+        columns.push_back(found->second);
+        columns.back().heading = runtime::trim(name);  // the spelling that the clerk knows
+        found->second.required = false;
+    }
+    for (const auto& [lowered, column] : table_columns)
+        if (column.required) throw Error("its heading lacks " + column.name + ", which every row must have");
+    return columns;
+}
+
+/// The whole number that all of `text` spells, within a server's integer.
+std::optional<std::int32_t> whole_number(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    std::int32_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() ? std::optional(number) : std::nullopt;
+}
+
+bool is_date(const std::string& text) {
+    static const std::regex date(R"(\d{4}-\d{2}-\d{2})");
+    if (!std::regex_match(text, date)) return false;
+    using namespace std::chrono;
+    const auto part = [&](int at, int length) { return *whole_number(std::string_view(text).substr(at, length)); };
+    return year_month_day(year(part(0, 4)), month(part(5, 2)), day(part(8, 2))).ok();
+}
+
+std::string without_blanks(std::string_view field) {
+    const auto first = field.find_first_not_of(" \t");
+    return std::string(first == field.npos ? "" : field.substr(first, field.find_last_not_of(" \t") + 1 - first));
+}
+
+/// A field without the blanks around it, as the column holds it.
+sql::Value value_of(std::string_view field, const Column& column, int line) {
+    static const std::regex year(R"(\d{4}-\d{2})");
+    const auto text = without_blanks(field);
+    const auto wrong = [&](const char* what) {
+        return Error(fmt::format("line {}, column {}: \"{}\" is not {}", line, column.heading, text, what));
+    };
+    if (text.empty() && column.required)
+        throw Error(fmt::format("line {} has no {}, which every row must have", line, column.heading));
+    if (text.empty()) return {};
+    if (runtime::lower(column.name) == "ac_year" && !std::regex_match(text, year))
+        throw wrong("a year; a year is written like 2010-11");
+    if (column.kind == Column::number) {
+        if (const auto number = whole_number(text)) return *number;
+        throw wrong("a whole number");
+    }
+    if (column.kind == Column::date && !is_date(text))
+        throw wrong("a date; dates are written YYYY-MM-DD, as 1975-09-02 is the 2nd of September 1975");
+    return text;
+}
+
+/// The rows of the records. A record of empty fields only, as a spreadsheet writes for an empty line, is none.
+std::vector<sql::Row> values_of(std::vector<Record>& records, const std::vector<Column>& columns) {
+    std::erase_if(records, [](const Record& record) {
+        return std::ranges::all_of(record.fields, [](const auto& field) { return without_blanks(field).empty(); });
+    });
     std::vector<sql::Row> rows;
     for (const auto& [line, fields] : records) {
-        if (fields.size() != width)
-            throw Error(
-                fmt::format("line {} does not have the heading's {} fields, but {}", line, width, fields.size()));
+        if (fields.size() != columns.size())
+            throw Error(fmt::format("line {} does not have the heading's {} fields, but {}", line, columns.size(),
+                                    fields.size()));
         auto& row = rows.emplace_back();
-        for (const auto& field : fields) row.push_back(field.empty() ? sql::Value() : sql::Value(field));
+        for (std::size_t i = 0; i < fields.size(); ++i) row.push_back(value_of(fields[i], columns[i], line));
     }
     return rows;
 }
 
 /// Yearly records would count twice, so a year is loaded into a table only while the table has none of its rows.
 void require_new_years(const std::string& table, const Names& columns, const std::vector<sql::Row>& rows) {
-    const auto year = std::ranges::find(columns, runtime::lower("Ac_Year"), runtime::lower) - columns.begin();
-    if (year == std::ssize(columns)) return;
+    const auto year = place_in(columns, "Ac_Year");
+    if (year == columns.size()) return;
     std::set<std::string> held;
     for (const auto& row : runtime::rows_of("SELECT DISTINCT Ac_Year FROM " + table)) held.insert(row[0].text());
     std::set<std::string> again;
@@ -165,16 +250,50 @@ std::vector<Names> keys_of(const std::string& table) {
     return columns;
 }
 
+/// A school's record that stands twice would count twice; a key that stands twice would be refused by the table.
+void require_no_repeats(const std::string& table, bool of_schools, const std::vector<Column>& columns,
+                        const Names& names, const std::vector<sql::Row>& rows, const std::vector<Record>& records) {
+    if (of_schools) {
+        std::map<sql::Row, int> seen;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (const auto [first, added] = seen.try_emplace(rows[i], records[i].line); !added)
+                throw Error(fmt::format("lines {} and {} hold the same record, which would count twice", first->second,
+                                        records[i].line));
+    }
+    for (const auto& key : keys_of(table)) {
+        if (key.empty() && rows.size() > 1)
+            throw Error(fmt::format("it has {} rows, but {} holds one only", rows.size(), table));
+        std::vector<std::size_t> places;
+        for (const auto& column : key) places.push_back(place_in(names, column));
+        std::ranges::sort(places);                                              // named as in the heading
+        if (key.empty() || std::ranges::count(places, names.size())) continue;  // the rows cannot have this key
+        Names headings;
+        for (const auto place : places) headings.push_back(columns[place].heading);
+        std::map<sql::Row, int> seen;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            sql::Row values;
+            for (const auto place : places) values.push_back(rows[i][place]);
+            if (std::ranges::any_of(values, &sql::Value::is_null)) continue;
+            if (const auto [first, added] = seen.try_emplace(values, records[i].line); !added) {
+                Names texts;
+                for (const auto& value : values) texts.push_back(value.text());
+                throw Error(fmt::format("lines {} and {} have the same {} ({}), which {} holds once", first->second,
+                                        records[i].line, runtime::join(headings, " and "), runtime::join(texts),
+                                        table));
+            }
+        }
+    }
+}
+
 /// Places, codes and the district's own row take the place of those with the same key.
 void make_room(const std::string& table, const Names& columns, const std::vector<sql::Row>& rows) {
-    if (std::ranges::count(columns, runtime::lower("Ac_Year"), runtime::lower) || rows.empty()) return;
+    if (place_in(columns, "Ac_Year") < columns.size() || rows.empty()) return;
     auto& tran = tran_orcl();
     for (const auto& key : keys_of(table)) {
         std::vector<std::size_t> places;
         Names conditions;
         for (const auto& column : key) {
-            const auto place = std::ranges::find(columns, runtime::lower(column), runtime::lower) - columns.begin();
-            places.push_back(place);
+            places.push_back(place_in(columns, column));
             conditions.push_back(fmt::format("{} = ${}", column, places.size()));
         }
         if (std::ranges::count(places, columns.size())) continue;  // the rows cannot have this key
@@ -200,20 +319,62 @@ void insert(const std::string& table, const Names& columns, const std::vector<sq
     throw Error(error);
 }
 
-void load_file(const std::filesystem::path& file) {
+/// Some spreadsheets begin a file with a line that names its separator. A comma's is passed over as a blank line.
+void pass_over_separator(std::string& text) {
+    std::smatch line;
+    if (!std::regex_search(text, line, std::regex("sep=(.)(?=\r?\n|$)", std::regex::icase),
+                           std::regex_constants::match_continuous))
+        return;
+    if (line[1] != ",")
+        throw Error(
+            fmt::format("its first line, \"{}\", says that its fields are separated by \"{}\", and they "
+                        "must be by commas",
+                        line[0].str(), line[1].str()));
+    text.erase(0, line.length());
+}
+
+/// Loads a file into its table. Returns how many rows it held.
+std::size_t load_file(const std::filesystem::path& file) {
     auto text = contents_of(file);
     const auto table = table_of(file);
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);  // the mark by which some programs tell UTF-8
     if (const auto line = first_line_not_utf8(text))
         throw Error(fmt::format("it is not in UTF-8 (line {}); save it again in that encoding", line));
+    pass_over_separator(text);
     const auto records = records_of(text);
     if (records.empty()) throw Error("it is empty; its first line must name the columns");
-    const auto columns = columns_of(table, records.front().fields);
-    const std::vector data(records.begin() + 1, records.end());
-    const auto rows = values_of(data, columns.size());
-    require_new_years(table, columns, rows);
-    make_room(table, columns, rows);
-    insert(table, columns, rows, data);
+    const auto table_columns = columns_of_table(table);
+    const auto columns = columns_of(table, table_columns, records.front().fields);
+    std::vector data(records.begin() + 1, records.end());
+    const auto rows = values_of(data, columns);
+    Names names;
+    for (const auto& column : columns) names.push_back(column.name);
+    require_no_repeats(table, table_columns.contains("schcode"), columns, names, rows, data);
+    require_new_years(table, names, rows);
+    make_room(table, names, rows);
+    insert(table, names, rows, data);
+    return rows.size();
+}
+
+/// Every card names the district and every figure is counted by block, so the database may be left without neither.
+/// Tells what is missing and returns how many files are.
+int missing_places(const Names& files, int& refused) {
+    constexpr std::tuple<const char*, const char*, const char*> places[] = {
+        {"Tavo2k_District", "DistName", "the database would have no district's name, which every card prints"},
+        {"Tavo2k_Block", "BlkCd", "the database would list no block, and every figure is counted by block"}};
+    int missing = 0;
+    for (const auto& [table, column, lack] : places) {
+        if (!runtime::rows_of(fmt::format("SELECT 1 FROM {} WHERE {} IS NOT NULL LIMIT 1", table, column)).empty())
+            continue;
+        const auto given = std::ranges::find(files, std::string(table), [](const std::string& file) {
+            return compile::table_named(std::filesystem::path(file).stem().string());
+        });
+        if (given == files.end())
+            ++missing, std::cerr << table << ".csv is missing: " << lack << '\n';
+        else
+            ++refused, std::cerr << *given << " was refused: " << lack << '\n';
+    }
+    return missing;
 }
 
 }  // namespace
@@ -222,19 +383,30 @@ bool load(const Names& files) {
     auto& tran = tran_orcl();
     if (!compile::has_schema(tran)) throw Error(tran.SQLErrText);
     int refused = 0;
+    Names without_rows;
     for (const auto& file : files) {
         try {
-            load_file(file);
+            if (load_file(file) == 0) without_rows.push_back(std::filesystem::path(file).filename().string());
         } catch (const Error& error) {
             std::cerr << file << " was refused: " << error.what() << '\n';
             ++refused;
         }
     }
-    if (refused > 0) {
+    const auto missing = refused == 0 ? missing_places(files, refused) : 0;
+    if (refused > 0 || missing > 0) {
         tran.rollback();
-        throw Error(fmt::format("{} of {} files were refused, so none was loaded.", refused, files.size()));
+        Names causes;
+        if (refused > 0) causes.push_back(fmt::format("{} of {} files were refused", refused, files.size()));
+        if (missing > 0)
+            causes.push_back(
+                fmt::format("{} {} missing", missing == 1 ? "a file" : "two files", missing == 1 ? "is" : "are"));
+        throw Error(runtime::join(causes, " and ") + ", so none was loaded.");
     }
     if (!tran.commit()) throw Error(tran.SQLErrText);
+    const auto note =
+        without_rows.empty()
+            ? std::string()
+            : "\nThese files have a heading and no row, so they added nothing: " + runtime::join(without_rows) + ".";
 
     std::vector<sql::Row> years;
     try {
@@ -242,7 +414,8 @@ bool load(const Names& files) {
     } catch (const Error& error) {
         throw Error(std::string("The files were loaded, but nothing was compiled: ") + error.what());
     }
-    if (years.empty()) throw Error("The files were loaded, but no year was compiled: Tavo2k_Master has no school.");
+    if (years.empty())
+        throw Error("The files were loaded, but no year was compiled: Tavo2k_Master has no school." + note);
     Names failed;
     const auto compile = [&](bool schools, const std::string& year) {
         try {
@@ -256,7 +429,8 @@ bool load(const Names& files) {
     compile(false, years.back()[0].text());
     if (!failed.empty())
         throw Error("The files were loaded, but these were not compiled: " + runtime::join(failed) +
-                    ". Once the cause is mended, compile them with \"tavo-admin compile\".");
+                    ". Once the cause is mended, compile them with \"tavo-admin compile\"." + note);
+    if (!note.empty()) std::cerr << note.substr(1) << '\n';
     return true;
 }
 

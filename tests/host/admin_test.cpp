@@ -257,45 +257,84 @@ TEST_P(Admin, ALoadThatFailsAtAnyStatementLoadsNothingAndSaysSo) {
     ADD_FAILURE() << "the load never got through";
 }
 
-/// Runs the README's recipe for real data on the files of a folder, which it loads into district.db there.
+/// Runs the README's recipe for real data on the files of a folder, which it loads into a new database.
 class Recipe : public SampleTest {
 protected:
-    Outcome run_in(const std::filesystem::path& folder) const {
+    /// A new database: district.db in the folder, or one of its own on the server.
+    std::string new_district(const std::filesystem::path& folder) const {
+        static int made = 0;
+        if (!on_server()) return (folder / "district.db").string();
+        const auto name = fmt::format("recipe{}", ++made);
+        shared_server->run("CREATE DATABASE " + name);
+        return shared_server->address(name);
+    }
+
+    Outcome run_in(const std::filesystem::path& folder, const std::string& district) const {
         const auto readme = contents_of(SOURCE_DIR "/README.md");
         const auto start = readme.find("```sh\n") + 6;
-        const auto recipe = fmt::format("cd '{}'; PATH={}/bin:$PATH\n{}", folder.string(), BUILD_DIR,
-                                        readme.substr(start, readme.find("```", start) - start));
-        return Program("bash", {"-c", recipe}).finish();
+        const auto recipe = std::regex_replace(readme.substr(start, readme.find("```", start) - start),
+                                               std::regex("district\\.db"), "'" + district + "'");
+        return Program("bash",
+                       {"-c", fmt::format("cd '{}'; PATH={}/bin:$PATH\n{}", folder.string(), BUILD_DIR, recipe)})
+            .finish();
     }
 
     /// The sample as its district enters it, one CSV file to a table: the compilation copies a school's codes into
     /// its other tables.
     std::filesystem::path entered_files() {
         const auto entered = file("entered.db").string();
-        std::filesystem::copy_file(source, entered);
-        for (const auto& emptied : query(
-                 "SELECT 'UPDATE ' || m.name || ' SET ' || group_concat(c.name || ' = NULL', ', ') FROM sqlite_schema "
-                 "m, pragma_table_info(m.name) c WHERE m.type = 'table' AND m.name GLOB 'Tavo2k_*' AND m.name <> "
-                 "'Tavo2k_Master' AND c.name IN ('SchCat', 'SchMgt', 'SchType', 'ClCode') GROUP BY m.name"))
-            EXPECT_EQ(Program("sqlite3", {entered, emptied}).finish().exit_code, 0) << emptied;
+        EXPECT_EQ(admin({"sample", entered, "--schools", "60", "--blocks", "3", "--years", "3"}).exit_code, 0);
+        const auto sqlite = [&](const std::string& statement, const Lines& options = {}) {
+            auto arguments = options;
+            arguments.insert(arguments.end(), {entered, statement});
+            return Program("sqlite3", arguments).finish().out;
+        };
+        for (const auto& emptied : runtime::split(
+                 sqlite("SELECT 'UPDATE ' || m.name || ' SET ' || group_concat(c.name || ' = NULL', ', ') || ';' FROM "
+                        "sqlite_schema m, pragma_table_info(m.name) c WHERE m.type = 'table' AND m.name GLOB "
+                        "'Tavo2k_*' AND m.name <> 'Tavo2k_Master' AND c.name IN ('SchCat', 'SchMgt', 'SchType', "
+                        "'ClCode') GROUP BY m.name"),
+                 '\n'))
+            sqlite(emptied);
         const auto folder = file("files");
         std::filesystem::create_directory(folder);
-        for (const auto& table : query("SELECT name FROM sqlite_schema WHERE type = 'table' AND name GLOB 'Tavo2k_*'"))
-            if (const auto rows =
-                    Program("sqlite3", {"-header", "-csv", entered, "SELECT * FROM " + table}).finish().out;
-                !rows.empty())
+        for (const auto& table : tables())
+            if (const auto rows = sqlite("SELECT * FROM " + table, {"-header", "-csv"}); !rows.empty())
                 report::save_bytes(rows, folder / (table + ".csv"));
         return folder;
     }
 
-    static Lines dump(const std::string& database) {
-        auto lines = runtime::split(Program("sqlite3", {database, ".dump --data-only Tavo2k%"}).finish().out, '\n');
-        std::erase_if(lines, [](const auto& line) { return line.starts_with("INSERT INTO Tavo2k_Process"); });
+    /// The input and result tables, which are the same on both databases.
+    Lines tables() const {
+        return runtime::split(Program("sqlite3", {file("entered.db"),
+                                                  "SELECT name FROM sqlite_schema WHERE type = "
+                                                  "'table' AND name GLOB 'Tavo2k*' ORDER BY 1"})
+                                  .finish()
+                                  .out,
+                              '\n');
+    }
+
+    /// Every row of every table but the run record, each after the name of its table.
+    Lines dump(const std::string& district) const {
+        sql::Transaction other;
+        other.ServerName = district;
+        EXPECT_TRUE(other.connect()) << other.SQLErrText;
+        Lines lines;
+        for (const auto& table : tables())
+            if (const auto rows = other.rows("SELECT * FROM " + table); table != "Tavo2k_Process" && rows)
+                for (const auto& row : *rows) lines.push_back(table + " " + line_of(row));
         std::ranges::sort(lines);
         return lines;
     }
+
+    static std::string count_in(const std::string& district, const std::string& select) {
+        sql::Transaction other;
+        other.ServerName = district;
+        const auto rows = other.connect() ? other.rows(select) : std::nullopt;
+        return rows ? line_of(rows->front()) : other.SQLErrText;
+    }
 };
-ON_SQLITE(Recipe);
+ON_BOTH_DATABASES(Recipe);
 
 /// Replaces every match in a file.
 void edit(const std::filesystem::path& file, const std::string& pattern, const std::string& by) {
@@ -304,55 +343,114 @@ void edit(const std::filesystem::path& file, const std::string& pattern, const s
 
 TEST_P(Recipe, LoadsADistrictThatGivesTheSameResultsOnceOnly) {
     const auto files = entered_files();
-    // Some programs begin a UTF-8 file with a byte-order mark; a heading may have blanks around it.
+    // Some programs begin a UTF-8 file with a byte-order mark, or with a line that names the separator, and leave
+    // blanks around a heading or a field and a line of empty fields where a row was deleted.
     report::save_bytes("\xEF\xBB\xBF" + contents_of(files / "Tavo2k_Block.csv"), files / "Tavo2k_Block.csv");
+    report::save_bytes("sep=,\r\n" + contents_of(files / "Tavo2k_Village.csv"), files / "Tavo2k_Village.csv");
     edit(files / "Tavo2k_Teacher.csv", ",Dob,", ",Dob ,");
-    const auto outcome = run_in(files);
+    edit(files / "Tavo2k_Block.csv", "\n01,", "\n\"01 \",");
+    edit(files / "Tavo2k_EnrolAge.csv", "\n(\\d+),2009-10,", "\n$1,\" 2009-10\t\",");
+    edit(files / "Tavo2k_Teacher.csv", "\n0100101,", "\n 0100101 ,");
+    edit(files / "Tavo2k_Master.csv", "\n(0200101,[^\n]*)", "\n$1\n,,\n");
+    std::filesystem::rename(files / "Tavo2k_Cluster.csv", files / "tavo2k_CLUSTER.csv");
+    const auto district = new_district(files);
+    const auto outcome = run_in(files, district);
     ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
 
     for (const auto* each : {"2008-09", "2009-10", "2010-11"})
         for (const auto* level : {"school", "village"}) admin({"compile", source, level, each});
-    const auto loaded = dump(files / "district.db");
+    const auto loaded = dump(district);
     EXPECT_TRUE(dump(source).size() > 10'000 && dump(source) == loaded);
 
-    const auto again = run_in(files);
+    const auto again = run_in(files, district);
     EXPECT_EQ(again.exit_code, 1);
     EXPECT_THAT(again.err, testing::AllOf(HasSubstr("Tavo2k_Enrolment09.csv was refused: Tavo2k_Enrolment09 already "
                                                     "holds 2009-10, 2010-11, whose figures would count twice"),
                                           HasSubstr("DELETE FROM Tavo2k_Enrolment09 WHERE Ac_Year IN ('2009-10', "
                                                     "'2010-11')"),
                                           HasSubstr("none was loaded")));
-    EXPECT_TRUE(dump(files / "district.db") == loaded);
+    EXPECT_TRUE(dump(district) == loaded);
+
+    // A yearly file that has lost its rows adds nothing, and is named.
+    const auto lone = file("lone");
+    std::filesystem::create_directory(lone);
+    report::save_bytes("SchCode,Ac_Year,SlNo,Dob\n", lone / "Tavo2k_Teacher.csv");
+    const auto heading_only = run_in(lone, district);
+    EXPECT_EQ(heading_only.exit_code, 0) << heading_only.err;
+    EXPECT_THAT(heading_only.err,
+                EndsWith("These files have a heading and no row, so they added nothing: Tavo2k_Teacher.csv.\n"));
+    EXPECT_TRUE(dump(district) == loaded);
 }
 
 TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
     const auto clean = entered_files();
-    const std::tuple<const char*, std::string, std::string, const char*> cases[] = {
-        {"Tavo2k_Block.csv", "BlkCd", "BlkCd) SELECT '99'; DELETE FROM Tavo2k_BldStatus; --",
-         "its heading \"BlkCd) SELECT '99'; DELETE FROM Tavo2k_BldStatus; --\" is not a column of Tavo2k_Block"},
-        {"Tavo2k_Village.csv", "(\n\\d+,[^\n]+)", "$1 Baz\xE1r", "it is not in UTF-8 (line 2)"},
-        {"Tavo2k_Master.csv", ",", ";", "its fields are separated by semicolons, and must be by commas"},
-        {"Tavo2k_Enrolment09.csv", "(\n([^,]*,){4})1", "$1many",
-         "line 2: cannot store TEXT value in INTEGER column Tavo2k_Enrolment09.CPP_B"},
-        {"Tavo2k_Block.csv", "\n01,", "\n01;", "line 2 does not have the heading's 2 fields, but 1"},
-        {"Tavo2k_Block.csv", "BlkName", "BlkName,BlkCd", "its heading has BlkCd twice"},
-        {"Tavo2k_Block.csv", "\n01,", "\n\"01,", "the quote that opens on line 2 is never closed"},
+    static constexpr auto refused = "tavo-admin: 1 of 42 files were refused, so none was loaded.\n";
+    const auto dates = "is not a date; dates are written YYYY-MM-DD, as 1975-09-02 is the 2nd of September 1975";
+    const auto no_district = "the database would have no district's name, which every card prints";
+    struct Case {
+        const char* name;
+        std::string pattern, by, message, last_words = refused;
     };
-    for (int i = 0; const auto& [name, pattern, by, message] : cases) {
+    const Case cases[] = {
+        {"Tavo2k_Block.csv", "BlkCd", "BlkCd) SELECT '99'; DELETE FROM Tavo2k_BldStatus; --",
+         "Tavo2k_Block.csv was refused: its heading \"BlkCd) SELECT '99'; DELETE FROM Tavo2k_BldStatus; --\" is not a "
+         "column of Tavo2k_Block"},
+        {"Tavo2k_Village.csv", "(\n\\d+,[^\n]+)", "$1 Baz\xE1r",
+         "Tavo2k_Village.csv was refused: it is not in UTF-8 (line 2)"},
+        {"Tavo2k_Master.csv", ",", ";",
+         "Tavo2k_Master.csv was refused: its fields are separated by semicolons, and must be by commas"},
+        {"Tavo2k_Master.csv", "^", "sep=;\n",
+         "Tavo2k_Master.csv was refused: its first line, \"sep=;\", says that its fields are separated by \";\", and "
+         "they must be by commas"},
+        {"Tavo2k_Enrolment09.csv", "(\n([^,]*,){4})1", "$1many",
+         "Tavo2k_Enrolment09.csv was refused: line 2, column CPP_B: \"many\" is not a whole number"},
+        {"Tavo2k_Enrolment09.csv", "(\n[^\n]*)", "$1$1",
+         "Tavo2k_Enrolment09.csv was refused: lines 2 and 3 hold the same record, which would count twice"},
+        {"Tavo2k_Master.csv", "(\n0100101,2008-09,[^\n]*,)[^,\n]*", "$&$1x",
+         "Tavo2k_Master.csv was refused: lines 2 and 3 have the same SchCode and Ac_Year (0100101, 2008-09), which "
+         "Tavo2k_Master holds once"},
+        {"Tavo2k_Block.csv", "\n01,", "\n01;",
+         "Tavo2k_Block.csv was refused: line 2 does not have the heading's 2 fields, but 1"},
+        {"Tavo2k_Block.csv", "BlkName", "BlkName,BlkCd", "Tavo2k_Block.csv was refused: its heading has BlkCd twice"},
+        {"Tavo2k_Block.csv", "\n01,", "\n\"01,",
+         "Tavo2k_Block.csv was refused: the quote that opens on line 2 is never closed"},
+        // As a spreadsheet of another country writes the 2nd of September, which a server would take for the 9th
+        // of February.
+        {"Tavo2k_Teacher.csv", "\n((?:[^,]*,){8}[^,]*),[^,]+", "\n$1,02/09/1955",
+         std::string("Tavo2k_Teacher.csv was refused: line 2, column Dob: \"02/09/1955\" ") + dates},
+        {"Tavo2k_Teacher.csv", "\n(([^,]*,){9})(\\d{4})-(\\d\\d)-\\d\\d", "\n$1$3-$4-31 ", dates},
+        {"Tavo2k_Teacher.csv", "\n0100101,", "\n,",
+         "Tavo2k_Teacher.csv was refused: line 2 has no SchCode, which every row must have"},
+        {"Tavo2k_Teacher.csv", "SchCode,", "", "Tavo2k_Teacher.csv was refused: its heading lacks"},
+        {"Tavo2k_EnrolAge.csv", ",2009-10,", ",2009/10,",
+         "column Ac_Year: \"2009/10\" is not a year; a year is written like 2010-11"},
+        {"Tavo2k_District.csv", "\n[^\n]+", "$&\nOtherpur,3",
+         "Tavo2k_District.csv was refused: it has 2 rows, but Tavo2k_District holds one only"},
+        {"Tavo2k_District.csv", "\n[^\n]+", "", "Tavo2k_District.csv was refused: " + std::string(no_district)},
+        {"Tavo2k_District.csv", "\n[^\n]+", "\n,2", "Tavo2k_District.csv was refused: " + std::string(no_district)},
+        {"Tavo2k_District.csv", "", "", "Tavo2k_District.csv is missing: " + std::string(no_district),
+         "tavo-admin: a file is missing, so none was loaded.\n"},
+        {"Tavo2k_Block.csv", "", "",
+         "Tavo2k_Block.csv is missing: the database would list no block, and every figure is counted by block",
+         "tavo-admin: a file is missing, so none was loaded.\n"},
+    };
+    for (int i = 0; const auto& [name, pattern, by, message, last_words] : cases) {
         const auto folder = file("case" + std::to_string(++i));
         std::filesystem::copy(clean, folder);
-        edit(folder / name, pattern, by);
-        const auto outcome = run_in(folder);
+        if (pattern.empty())
+            std::filesystem::remove(folder / name);
+        else
+            edit(folder / name, pattern, by);
+        const auto district = new_district(folder);
+        const auto outcome = run_in(folder, district);
         EXPECT_EQ(outcome.exit_code, 1) << name;
-        EXPECT_THAT(outcome.err, HasSubstr(fmt::format("{} was refused: {}", name, message))) << outcome.err;
-        EXPECT_THAT(outcome.err, EndsWith("tavo-admin: 1 of 42 files were refused, so none was loaded.\n"));
+        EXPECT_THAT(outcome.err, HasSubstr(message)) << outcome.err;
+        EXPECT_THAT(outcome.err, EndsWith(last_words)) << outcome.err;
         EXPECT_EQ(outcome.out, "") << name;  // nor was any year compiled
-        EXPECT_EQ(Program("sqlite3", {(folder / "district.db").string(),
-                                      "SELECT (SELECT COUNT(*) FROM Tavo2k_BldStatus), (SELECT COUNT(*) FROM "
-                                      "Tavo2k_Block), (SELECT COUNT(*) FROM Tavo2k_Master)"})
-                      .finish()
-                      .out,
-                  "6|0|0\n")
+        EXPECT_EQ(count_in(district,
+                           "SELECT (SELECT COUNT(*) FROM Tavo2k_BldStatus), (SELECT COUNT(*) FROM Tavo2k_Block), "
+                           "(SELECT COUNT(*) FROM Tavo2k_District), (SELECT COUNT(*) FROM Tavo2k_Master)"),
+                  "6 0 0 0")
             << name;
     }
 }
