@@ -139,8 +139,9 @@ std::vector<Column> columns_of(const std::string& table, std::map<std::string, C
                                const Names& heading) {
     std::vector<Column> columns;
     for (const auto& name : heading) {
-        if (heading.size() == 1 && name.find(';') != name.npos)
-            throw Error("its fields are separated by semicolons, and must be by commas");
+        for (const auto& [separator, named] : {std::pair{';', "semicolons"}, {'\t', "tabs"}})
+            if (heading.size() == 1 && name.find(separator) != name.npos)
+                throw Error(fmt::format("its fields are separated by {}, and must be by commas", named));
         const auto found = table_columns.find(runtime::lower(runtime::trim(name)));
         if (found == table_columns.end())
             throw Error(fmt::format("its heading \"{}\" is not a column of {}", name, table));
@@ -333,10 +334,12 @@ void pass_over_separator(std::string& text) {
     text.erase(0, line.length());
 }
 
-/// Loads a file into its table. Returns how many rows it held.
-std::size_t load_file(const std::filesystem::path& file) {
+/// Loads a file into its table, unless another file of `loaded` was its table's. Returns how many rows it held.
+std::size_t load_file(const std::filesystem::path& file, std::map<std::string, std::string>& loaded) {
     auto text = contents_of(file);
     const auto table = table_of(file);
+    if (const auto [other, added] = loaded.try_emplace(table, file.filename().string()); !added)
+        throw Error(fmt::format("{} is the file of {} already", other->second, table));
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);  // the mark by which some programs tell UTF-8
     if (const auto line = first_line_not_utf8(text))
         throw Error(fmt::format("it is not in UTF-8 (line {}); save it again in that encoding", line));
@@ -384,9 +387,10 @@ bool load(const Names& files) {
     if (!compile::has_schema(tran)) throw Error(tran.SQLErrText);
     int refused = 0;
     Names without_rows;
+    std::map<std::string, std::string> loaded;
     for (const auto& file : files) {
         try {
-            if (load_file(file) == 0) without_rows.push_back(std::filesystem::path(file).filename().string());
+            if (load_file(file, loaded) == 0) without_rows.push_back(std::filesystem::path(file).filename().string());
         } catch (const Error& error) {
             std::cerr << file << " was refused: " << error.what() << '\n';
             ++refused;

@@ -430,6 +430,10 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         {"Tavo2k_District.csv", "\n[^\n]+", "\n,2", "Tavo2k_District.csv was refused: " + std::string(no_district)},
         {"Tavo2k_District.csv", "", "", "Tavo2k_District.csv is missing: " + std::string(no_district),
          "tavo-admin: a file is missing, so none was loaded.\n"},
+        {"Tavo2k_Block.csv", ",", "\t",
+         "Tavo2k_Block.csv was refused: its fields are separated by tabs, and must be by commas"},
+        {"tavo2k_BLOCK.csv", "", "", "is the file of Tavo2k_Block already",
+         "tavo-admin: 1 of 43 files were refused, so none was loaded.\n"},
         {"Tavo2k_Block.csv", "", "",
          "Tavo2k_Block.csv is missing: the database would list no block, and every figure is counted by block",
          "tavo-admin: a file is missing, so none was loaded.\n"},
@@ -437,8 +441,10 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
     for (int i = 0; const auto& [name, pattern, by, message, last_words] : cases) {
         const auto folder = file("case" + std::to_string(++i));
         std::filesystem::copy(clean, folder);
-        if (pattern.empty())
+        if (pattern.empty() && exists(folder / name))
             std::filesystem::remove(folder / name);
+        else if (pattern.empty())
+            std::filesystem::copy(folder / "Tavo2k_Block.csv", folder / name);
         else
             edit(folder / name, pattern, by);
         const auto district = new_district(folder);
