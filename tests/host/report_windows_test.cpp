@@ -367,6 +367,37 @@ TEST_P(ReportWindows, ASaveThatFailsAtAnyStepSaysSoAndLeavesTheEarlierFile) {
     }
 }
 
+TEST_P(ReportWindows, AFilterWithoutAValueIsRefusedAndTheRowsShownStay) {
+    show_sorted_and_filtered();
+    const auto management = [] {
+        Lines shown_rows;
+        for (int row = 0; row < shown().row_count(); ++row)
+            shown_rows.push_back(shown().value(row, "management").text());
+        return runtime::join(shown_rows);
+    };
+    ASSERT_EQ(management(), "No response, Others");
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        {"Total", "=", "", "Type a value to compare Total with, or choose (show all rows)."},
+        {"Total", "<", "   ", "Type a value to compare Total with, or choose (show all rows)."},
+        {"Total", "contains", "", "Type a value to compare Total with, or choose (show all rows)."},
+        {"Management", "=", "", "Type a value to compare Management with, or choose (show all rows)."},
+        {"Management", "<>", " ", "Type a value to compare Management with, or choose (show all rows)."},
+        {"Total", "=", "many", "The column holds numbers, and \"many\" is not one."},
+    };
+    for (const auto& [column, comparison, value, box] : cases) {
+        change_rows("m_filter", column, [comparison = comparison, value = value](QDialog& dialog) {
+            dialog.findChild<QComboBox*>("ddlb_comparison")->setCurrentText(comparison);
+            dialog.findChild<QLineEdit*>()->setText(value);
+        });
+        EXPECT_THAT(user.take(), ElementsAre(EndsWith(box))) << column << ' ' << comparison << " '" << value << "'";
+        EXPECT_EQ(management(), "No response, Others") << column << ' ' << comparison;
+    }
+    // Showing all rows needs no value.
+    change_rows("m_filter", "(show all rows)", [](QDialog& dialog) { dialog.findChild<QLineEdit*>()->clear(); });
+    EXPECT_FALSE(shown().filter());
+    EXPECT_EQ(shown().row_count(), 7);
+}
+
 TEST_P(ReportWindows, PrintAllPrintsEveryBlockInTheSortAndFilterShown) {
     show_sorted_and_filtered();
     user.answers = {Answer::yes};
