@@ -78,6 +78,7 @@ bool ask_filter(QWidget& parent, report::Report& shown) {
     if (!has_columns(shown, "Filter")) return false;
     ColumnDialog dialog(parent, "Filter", shown);
     dialog.columns->insertItem(0, "(show all rows)");
+    dialog.columns->setCurrentIndex(0);  // as the report stands until a filter is set
     auto* comparison = dialog.add("Co&mparison", "ddlb_comparison", new QComboBox);
     for (const auto* sign : report::Filter::signs) comparison->addItem(sign);
     auto* value = dialog.add("&Value", "sle_value", new QLineEdit);

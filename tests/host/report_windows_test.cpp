@@ -392,9 +392,12 @@ TEST_P(ReportWindows, AFilterWithoutAValueIsRefusedAndTheRowsShownStay) {
         EXPECT_THAT(user.take(), ElementsAre(EndsWith(box))) << column << ' ' << comparison << " '" << value << "'";
         EXPECT_EQ(management(), "No response, Others") << column << ' ' << comparison;
     }
-    // Showing all rows needs no value.
+    // Showing all rows needs no value, and that is what the dialog offers to a report without a filter.
     change_rows("m_filter", "(show all rows)", [](QDialog& dialog) { dialog.findChild<QLineEdit*>()->clear(); });
     EXPECT_FALSE(shown().filter());
+    EXPECT_EQ(shown().row_count(), 7);
+    in_dialog([] { choose("w_report", "m_filter"); }, [](QDialog& dialog) { dialog.accept(); });
+    EXPECT_THAT(user.take(), IsEmpty());
     EXPECT_EQ(shown().row_count(), 7);
 }
 
