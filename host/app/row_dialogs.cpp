@@ -1,5 +1,7 @@
 #include "host/app/row_dialogs.h"
 
+#include <fmt/format.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -7,6 +9,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include "platform/runtime/registry.h"
 #include "platform/runtime/user.h"
 
 namespace host {
@@ -75,6 +78,7 @@ bool ask_filter(QWidget& parent, report::Report& shown) {
     if (!has_columns(shown, "Filter")) return false;
     ColumnDialog dialog(parent, "Filter", shown);
     dialog.columns->insertItem(0, "(show all rows)");
+    dialog.columns->setCurrentIndex(0);  // as the report stands until a filter is set
     auto* comparison = dialog.add("Co&mparison", "ddlb_comparison", new QComboBox);
     for (const auto* sign : report::Filter::signs) comparison->addItem(sign);
     auto* value = dialog.add("&Value", "sle_value", new QLineEdit);
@@ -87,6 +91,10 @@ bool ask_filter(QWidget& parent, report::Report& shown) {
 
     const report::Filter filter{dialog.column(), static_cast<report::Filter::Comparison>(comparison->currentIndex()),
                                 value->text().trimmed().toStdString()};
+    // Nothing equals, or lies below, a value that was never typed: the report would only lose its rows.
+    if (!filter.column.empty() && filter.value.empty())
+        throw runtime::Error(fmt::format("Type a value to compare {} with, or choose (show all rows).",
+                                         dialog.columns->currentText().toStdString()));
     shown.set_filter(filter.column.empty() ? std::nullopt : std::optional(filter));
     return true;
 }

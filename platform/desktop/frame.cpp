@@ -58,8 +58,19 @@ protected:
 
 }  // namespace
 
+/// Keeps the toolbar's place above the sheets while the toolbar is hidden, in the colour that lies between them.
+class SheetArea final : public QMdiArea {
+public:
+    SheetArea() {
+        setBackgroundRole(QPalette::Dark);
+        setAutoFillBackground(true);
+    }
+
+    using QMdiArea::setViewportMargins;
+};
+
 Frame::Frame(const WindowTraits& traits)
-    : Window(traits), bars_(new QMainWindow), toolbar_(bars_->addToolBar("Toolbar")), area_(new QMdiArea) {
+    : Window(traits), bars_(new QMainWindow), toolbar_(bars_->addToolBar("Toolbar")), area_(new SheetArea) {
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolbar_->setIconSize({22, 22});
     toolbar_->setMovable(false);
@@ -71,7 +82,7 @@ Frame::Frame(const WindowTraits& traits)
 
     area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-    area_->installEventFilter(this);
+    area_->viewport()->installEventFilter(this);
     connect(area_, &QMdiArea::subWindowActivated, this, &Frame::show_menu_of_active_sheet);
     the_frame = this;
 }
@@ -88,7 +99,6 @@ Frame* Frame::current() {
 
 void Frame::open() {
     show_menu_of_active_sheet();
-    qApp->installEventFilter(this);
     show_microhelp("Ready");
     connect(bars_->statusBar(), &QStatusBar::messageChanged, this, [this](const QString& text) {
         if (text.isEmpty()) show_microhelp("Ready");
@@ -122,8 +132,7 @@ void Frame::show_microhelp(const QString& text) {
 }
 
 bool Frame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == area_ && event->type() == QEvent::Resize) arrange_sheets();
-    if (event->type() == QEvent::MouseButtonRelease) QTimer::singleShot(0, this, &Frame::fit_toolbar);
+    if (watched == area_->viewport() && event->type() == QEvent::Resize) arrange_sheets();
     return Window::eventFilter(watched, event);
 }
 
@@ -133,12 +142,15 @@ void Frame::show_menu_of_active_sheet() {
     fit_toolbar();
 }
 
-/// A menu without buttons leaves no empty toolbar. The sheets move when it comes or goes, so that waits until no mouse
-/// button is down: a click that brings a sheet to the front would otherwise be let go over another place.
+/// A menu without buttons leaves no empty toolbar, but its place stays: a sheet that moved up or down whenever the
+/// sheet in front changed would let the next click land on another control than the one aimed at.
 void Frame::fit_toolbar() {
-    if (QApplication::mouseButtons() != Qt::NoButton) return;
     const auto actions = toolbar_->actions();
-    toolbar_->setVisible(std::ranges::any_of(actions, [](const QAction* action) { return !action->isSeparator(); }));
+    const bool has_buttons = std::ranges::any_of(actions, [](const QAction* action) { return !action->isSeparator(); });
+    if (has_buttons) toolbar_height_ = toolbar_->sizeHint().height();
+    toolbar_->setVisible(has_buttons);
+    area_->setViewportMargins(0, has_buttons ? 0 : toolbar_height_, 0, 0);
+    bars_->layout()->activate();  // or the sheets would stand lower or higher until the next round of events
 }
 
 void Frame::arrange_sheets() {
@@ -150,6 +162,7 @@ void Frame::arrange_sheets() {
         return sheet_in(holder) && sheet_in(holder)->traits().resizable == resizable && !holder->isMinimized() &&
                !holder->isMaximized();
     };
+    const auto room = area_->viewport()->size();
     int left = 0;
     for (auto* holder : area_->subWindowList()) {
         if (!placed(holder, false)) continue;
@@ -158,8 +171,8 @@ void Frame::arrange_sheets() {
     }
     for (auto* holder : area_->subWindowList())
         if (placed(holder, true))
-            holder->setGeometry(left + offset_of(holder), offset_of(holder), area_->width() - left - offset_of(holder),
-                                area_->height() - offset_of(holder));
+            holder->setGeometry(left + offset_of(holder), offset_of(holder), room.width() - left - offset_of(holder),
+                                room.height() - offset_of(holder));
 }
 
 }  // namespace desktop

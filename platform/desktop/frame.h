@@ -3,10 +3,11 @@
 #include "platform/desktop/window.h"
 
 class QMainWindow;
-class QMdiArea;
 class QToolBar;
 
 namespace desktop {
+
+class SheetArea;
 
 /// The multiple-document frame: a menu bar, a toolbar, a status line, and the sheets between them.
 /// Sheets of a fixed size stand at the left, and the others fill what remains.
@@ -30,7 +31,8 @@ private:
 
     QMainWindow* bars_;
     QToolBar* toolbar_;
-    QMdiArea* area_;
+    int toolbar_height_ = 0;
+    SheetArea* area_;
 };
 
 }  // namespace desktop

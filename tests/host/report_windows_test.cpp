@@ -367,6 +367,40 @@ TEST_P(ReportWindows, ASaveThatFailsAtAnyStepSaysSoAndLeavesTheEarlierFile) {
     }
 }
 
+TEST_P(ReportWindows, AFilterWithoutAValueIsRefusedAndTheRowsShownStay) {
+    show_sorted_and_filtered();
+    const auto management = [] {
+        Lines shown_rows;
+        for (int row = 0; row < shown().row_count(); ++row)
+            shown_rows.push_back(shown().value(row, "management").text());
+        return runtime::join(shown_rows);
+    };
+    ASSERT_EQ(management(), "No response, Others");
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        {"Total", "=", "", "Type a value to compare Total with, or choose (show all rows)."},
+        {"Total", "<", "   ", "Type a value to compare Total with, or choose (show all rows)."},
+        {"Total", "contains", "", "Type a value to compare Total with, or choose (show all rows)."},
+        {"Management", "=", "", "Type a value to compare Management with, or choose (show all rows)."},
+        {"Management", "<>", " ", "Type a value to compare Management with, or choose (show all rows)."},
+        {"Total", "=", "many", "The column holds numbers, and \"many\" is not one."},
+    };
+    for (const auto& [column, comparison, value, box] : cases) {
+        change_rows("m_filter", column, [comparison = comparison, value = value](QDialog& dialog) {
+            dialog.findChild<QComboBox*>("ddlb_comparison")->setCurrentText(comparison);
+            dialog.findChild<QLineEdit*>()->setText(value);
+        });
+        EXPECT_THAT(user.take(), ElementsAre(EndsWith(box))) << column << ' ' << comparison << " '" << value << "'";
+        EXPECT_EQ(management(), "No response, Others") << column << ' ' << comparison;
+    }
+    // Showing all rows needs no value, and that is what the dialog offers to a report without a filter.
+    change_rows("m_filter", "(show all rows)", [](QDialog& dialog) { dialog.findChild<QLineEdit*>()->clear(); });
+    EXPECT_FALSE(shown().filter());
+    EXPECT_EQ(shown().row_count(), 7);
+    in_dialog([] { choose("w_report", "m_filter"); }, [](QDialog& dialog) { dialog.accept(); });
+    EXPECT_THAT(user.take(), IsEmpty());
+    EXPECT_EQ(shown().row_count(), 7);
+}
+
 TEST_P(ReportWindows, PrintAllPrintsEveryBlockInTheSortAndFilterShown) {
     show_sorted_and_filtered();
     user.answers = {Answer::yes};
@@ -517,12 +551,64 @@ TEST_P(Sheets, TheToolbarShowsOnlyForAMenuWithButtons) {
     // A click that brings the chooser to the front is let go over the place where it was pressed.
     const QPoint on_list(20, 20);
     auto* list = window(chooser).list("lb_report").viewport();
+    const auto aimed_at = list->mapToGlobal(on_list);
     QTest::mousePress(list, Qt::LeftButton, {}, on_list);
     EXPECT_EQ(in_front(), &holder_of(chooser));
-    EXPECT_TRUE(toolbar_shown());
-    const auto pressed_at = list->mapToGlobal(on_list);
+    EXPECT_FALSE(toolbar_shown());
+    EXPECT_EQ(list->mapToGlobal(on_list), aimed_at) << "while the button is down";
     QTest::mouseRelease(list, Qt::LeftButton, {}, on_list);
     settle();
-    EXPECT_FALSE(toolbar_shown());
-    EXPECT_NE(list->mapToGlobal(on_list), pressed_at) << "the sheets moved up, but only once the button was let go";
+    EXPECT_EQ(list->mapToGlobal(on_list), aimed_at);
+}
+
+TEST_P(Sheets, NoSheetMovesWhenTheToolbarComesOrGoes) {
+    compile();
+    desktop::open(chooser);
+    settle();
+    const auto press_on = [](const char* name) {
+        QTest::mouseClick(&window(name), Qt::LeftButton, {}, {4, 4});
+        settle();
+    };
+    const auto restore_and_minimise = [] {
+        click_box("w_report", QStyle::SC_TitleBarNormalButton);
+        click_box("w_report", QStyle::SC_TitleBarMinButton);
+    };
+    // What a step does first may move the sheet that it acts on; what it does then brings the toolbar or takes it away.
+    struct Step {
+        const char* what;
+        std::function<void()> first, then;
+        bool toolbar;
+    };
+    const Step steps[] = {
+        {"a report opens", [] {}, [] { show("Schools by management"); }, true},
+        {"the chooser comes to the front", [] {}, [&] { press_on(chooser); }, false},
+        {"the report comes back", [] {}, [&] { press_on("w_report"); }, true},
+        {"the chooser comes over a maximised report", [] { click_box("w_report", QStyle::SC_TitleBarMaxButton); },
+         ctrl_tab, false},
+        {"the maximised report comes back", [] {}, ctrl_tab, true},
+        {"the chooser comes over a minimised report", restore_and_minimise, [&] { press_on(chooser); }, false},
+        {"the minimised report comes back", [] {}, ctrl_tab, true},
+        {"the report closes", [] {}, [] { choose("w_report", "m_exit"); }, false},
+    };
+    // Where on the screen each open sheet stands, and how large it is.
+    const auto places = [] {
+        std::map<std::string, std::string> at;
+        for (const auto* name : {chooser, "w_report"})
+            if (desktop::find_window(name)) {
+                const auto& holder = holder_of(name);
+                const auto corner = holder.mapToGlobal(QPoint());
+                at[name] = fmt::format("{},{} {}x{}", corner.x(), corner.y(), holder.width(), holder.height());
+            }
+        return at;
+    };
+    for (const auto& [what, first, then, toolbar] : steps) {
+        first();
+        settle();
+        const auto before = places();
+        then();
+        EXPECT_EQ(toolbar_shown(), toolbar) << what;
+        for (const auto& [name, at] : places())
+            if (before.contains(name)) EXPECT_EQ(at, before.at(name)) << what << ", " << name;
+    }
+    EXPECT_THAT(user.take(), IsEmpty());
 }
