@@ -39,7 +39,9 @@ std::string csv_field(const Value& value) {
     if (!value.is_text()) return text;
     // A spreadsheet would run such a text as a formula.
     if (text.find_first_of("=+-@\t\r") == 0) text.insert(0, "'");
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    // Many readers trim the blanks at the ends of a field without quotes.
+    const bool blank_at_an_end = !text.empty() && (text.front() == ' ' || text.back() == ' ');
+    if (!blank_at_an_end && text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (const char c : text) quoted.append(c == '"' ? 2 : 1, c);
     return quoted + '"';

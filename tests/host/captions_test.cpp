@@ -575,6 +575,10 @@ TEST_P(CardCaptions, EachFigureStandsUnderItsGroupAndSex) {
     EXPECT_EQ(under(detail, {"Appeared"}, {"Class 5", "Both"}), "1,043");
     EXPECT_EQ(under(detail, {"Class 2"}, {"Repeaters", "Boys"}), "21");
     EXPECT_EQ(under(detail, {"Class 2"}, {"Children with special needs", "Girls"}), "42");
+    // Only class 2 has repeaters and children with special needs.
+    EXPECT_EQ(under(detail, {"Class 3"}, {"Repeaters", "Both"}), "");
+    EXPECT_EQ(under(detail, {"Total"}, {"Repeaters", "Both"}), "43");
+    EXPECT_EQ(under(detail, {"Total"}, {"Children with special needs", "Both"}), "83");
 }
 
 TEST_P(CardCaptions, EveryFigureOfTheCardsStandsUnderItsCaptions) {
@@ -674,6 +678,64 @@ TEST_P(CardCaptions, EachAnswerStandsBesideItsCaption) {
           {"2009_Ele_Hnd", "बड़ी मरम्मत योग्य|15|साझा शौचालय|हाँ"},
           {"2009_Ele_Hnd", "बालिका शौचालय|नहीं|बिजली|उत्तर नहीं दिया"}})
         EXPECT_THAT(text_lines(cards(layout)->page(0)), Contains(HasSubstr(expected))) << layout;
+
+    // Each coded answer of the Hindi card, in the words of its code. Round by round each column takes its next code,
+    // and after its last one a code that it does not list.
+    const Lines yes_no{"हाँ", "नहीं", "उत्तर नहीं दिया"};
+    const std::tuple<const char*, const char*, std::vector<int>, Lines> columns[] = {
+        {"SchStatus", "स्थिति", {0, 1}, {"संचालित", "बंद"}},
+        {"RurUrb", "क्षेत्र", {1, 2, 9}, {"ग्रामीण", "शहरी", "उत्तर नहीं दिया"}},
+        {"SchType", "विद्यालय का प्रकार", {1, 2, 3, 9}, {"केवल बालक", "केवल बालिका", "सह-शिक्षा", "उत्तर नहीं दिया"}},
+        {"SchMgt",
+         "प्रबंधन",
+         {1, 2, 3, 4, 5, 6, 9},
+         {"शिक्षा विभाग", "आदिम जाति कल्याण विभाग", "स्थानीय निकाय", "निजी सहायता प्राप्त", "निजी गैर-सहायता प्राप्त", "अन्य",
+          "उत्तर नहीं दिया"}},
+        {"SchCat",
+         "श्रेणी",
+         {1, 2, 3, 4, 5, 9},
+         {"केवल प्राथमिक", "प्राथमिक व उच्च प्राथमिक", "प्राथमिक, उच्च प्राथमिक व माध्यमिक", "केवल उच्च प्राथमिक",
+          "उच्च प्राथमिक व माध्यमिक", "उत्तर नहीं दिया"}},
+        {"ResiType",
+         "आवासीय प्रकार",
+         {1, 2, 3, 4, 9},
+         {"आश्रम (शासकीय)", "गैर-आश्रम (शासकीय)", "निजी", "अन्य", "उत्तर नहीं दिया"}},
+        {"BldStatus",
+         "भवन",
+         {1, 2, 3, 4, 5, 9},
+         {"निजी", "किराये का", "शासकीय", "किराया-मुक्त भवन में शासकीय विद्यालय", "भवन नहीं", "उत्तर नहीं दिया"}},
+        {"Water", "पेयजल", {1, 2, 3, 4, 5, 9}, {"हैंडपंप", "कुआँ", "नल का पानी", "अन्य", "कोई नहीं", "उत्तर नहीं दिया"}},
+        {"BoundWall",
+         "चारदीवारी",
+         {1, 2, 3, 4, 5, 6, 9},
+         {"पक्की", "पक्की पर टूटी हुई", "कँटीले तार की बाड़", "झाड़ियों की बाड़", "चारदीवारी नहीं", "अन्य", "उत्तर नहीं दिया"}},
+        {"PPSection", "पूर्व-प्राथमिक अनुभाग", {1, 2, 9}, yes_no},
+        {"SchResi", "आवासीय", {1, 2, 9}, yes_no},
+        {"ShiftSch", "पाली विद्यालय", {1, 2, 9}, yes_no},
+        {"ToiletC", "साझा शौचालय", {1, 2, 9}, yes_no},
+        {"ToiletG", "बालिका शौचालय", {1, 2, 9}, yes_no},
+        {"ElectricYN", "बिजली", {1, 2, 9}, yes_no},
+        {"PGround", "खेल का मैदान", {1, 2, 9}, yes_no},
+        {"RampsYn", "रैंप", {1, 2, 9}, yes_no},
+        {"MedCheck", "स्वास्थ्य जाँच", {1, 2, 9}, yes_no},
+        {"BookBank", "बुक बैंक", {1, 2, 9}, yes_no},
+    };
+    for (std::size_t round = 0; round <= 7; ++round) {
+        Lines settings, expected;
+        for (const auto& [column, caption, codes, words] : columns) {
+            const bool beyond = round >= codes.size();
+            const int code = beyond ? 7 : codes[round];
+            settings.push_back(fmt::format("{} = {}", column, code));
+            expected.push_back(fmt::format("{}|{}", caption, beyond ? std::to_string(code) : words[round]));
+        }
+        run("UPDATE Tavo2k_Master SET " + runtime::join(settings) + " WHERE Ac_Year = '2010-11'");
+        Lines beside;  // each text with the one after it in its line
+        for (const auto& line : text_lines(cards("2009_Hnd")->page(0))) {
+            const auto texts = runtime::split(line, '|');
+            for (std::size_t i = 0; i + 1 < texts.size(); ++i) beside.push_back(texts[i] + "|" + texts[i + 1]);
+        }
+        for (const auto& pair : expected) EXPECT_THAT(beside, Contains(pair)) << "round " << round;
+    }
 }
 
 TEST_P(CardCaptions, EachGroupsShareStandsBesideItsCaption) {

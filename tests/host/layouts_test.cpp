@@ -76,8 +76,21 @@ TEST_P(Cards, CaptionsSayWhatTheFiguresAre) {
                                                     "Attendance scholarship", "Enrolled last year|7|0|7|0|0|0"}));
     EXPECT_THAT(card("2009_Hnd"), IsSupersetOf({"शिक्षण माध्यम|उत्तर नहीं दिया|आवासीय प्रकार",
                                                 "पिछले वर्ष नामांकित|7|0|7|0|0|0", "60 % से अधिक अंकों से उत्तीर्ण"}));
-    // A school without pupils has no shares at all.
-    EXPECT_THAT(card("2009", "0200101"), Contains("Scheduled castes, %|-|Scheduled tribes, %|-|Repeaters, %|-"));
+    // A total adds up the parts that it has, and is empty only without any of them, as on the card of the school
+    // without pupils (page 2).
+    const auto cards = retrieve("dw_rpt_schrepcrd_2009_Ele", {"0100101,0200101", year});
+    const std::tuple<int, const char*, const char*, const char*, const char*> cells[] = {
+        {0, "Class 1", "All pupils", "Boys", "3"},    {0, "Class 1", "All pupils", "Both", "4"},
+        {0, "Class 2", "All pupils", "Both", "0"},    {0, "Total", "General", "Girls", "1"},
+        {0, "Total", "Scheduled castes", "Boys", ""}, {0, "Total", "All pupils", "Both", "4"},
+        {2, "Class 1", "All pupils", "Boys", ""},     {2, "Class 1", "All pupils", "Both", ""},
+        {2, "Total", "All pupils", "Both", ""}};
+    for (const auto& [page, row, span, sex, expected] : cells)
+        EXPECT_EQ(under(cards->page(page), {row}, {span, sex}), expected)
+            << page << " " << row << " / " << span << " / " << sex;
+    // A school without pupils has no shares at all, and one without teachers no number of them.
+    EXPECT_THAT(card("2009", "0200101"), IsSupersetOf({"Scheduled castes, %|-|Scheduled tribes, %|-|Repeaters, %|-",
+                                                       "Men|Women|Sex not given|All teachers"}));
 }
 
 TEST_P(Cards, TheStateCodesStandApartAsALegendAndEachCardIsNumberedOnItsOwn) {

@@ -145,6 +145,21 @@ TEST_P(Reports, ExportStoredValues) {
     EXPECT_EQ(contents_of(file("r.csv")),
               "\xEF\xBB\xBF"
               "code,kind,n\r\n01,1,1234567\r\n'=2+2,2,-1500\r\n\"a,\"\"b\"\"\nc\",1,\r\nविद्यालय,7,20\r\n");
+    // Each thing that makes a text need its quotes, on its own, and blanks at its ends, which a reader may trim.
+    const std::pair<const char*, const char*> fields[] = {
+        {"a\nb", "\"a\nb\""}, {"a\rb", "\"a\rb\""}, {"a,b", "\"a,b\""}, {"a \"b\"", "\"a \"\"b\"\"\""},
+        {" a", "\" a\""},     {"a ", "\"a \""},     {"a b", "a b"},
+    };
+    std::string expected = "\xEF\xBB\xBFtext\r\n";
+    std::vector<sql::Row> texts;
+    for (const auto& [text, field] : fields) {
+        texts.push_back({text});
+        expected += field + std::string("\r\n");
+    }
+    Report quoted({});
+    quoted.set_rows({{"text"}, texts});
+    save(quoted, file("q.csv"), FileType::csv);
+    EXPECT_EQ(contents_of(file("q.csv")), expected);
 
     save(shown, file("r.xlsx"), FileType::xlsx);
     const auto read =

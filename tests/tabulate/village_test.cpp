@@ -280,8 +280,14 @@ TEST_P(HindiCard, EveryFigureStandsUnderItsGroupAndSex) {
                 settings.push_back(fmt::format("{}_{}{} = {}", kinds[kind - 1], "ACTO"[group - 1], sex == 1 ? "B" : "G",
                                                100 * kind + 10 * group + sex));
         }
-    run("UPDATE Tavo2k_EnrCentXam SET " + runtime::join(settings) +
-        " WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
+    const auto its_row = std::string(" WHERE SchCode = '0100101' AND Ac_Year = '2010-11'");
+    const auto fill = [&] {
+        run("UPDATE Tavo2k_EnrCentXam SET " + runtime::join(settings) + its_row);
+        run("UPDATE Tavo2k_EnrolAge2 SET " +
+            runtime::join(runtime::names("C{1..8}_New_{B,G} Tot_Rep_{B,G}"), ", ", "{0} = 1") + its_row);
+        run("UPDATE Tavo2k_Master SET TchPosn = 2, ParaPosn = 3" + its_row);
+    };
+    fill();
     const auto page = retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->page(0);
 
     for (int grade = 1; grade <= 8; ++grade) {
@@ -336,6 +342,53 @@ TEST_P(HindiCard, EveryFigureStandsUnderItsGroupAndSex) {
                 EXPECT_EQ(under(page, {captions[kind - 1]}, {groups[group - 1], sexes[sex - 1]}),
                           std::to_string(100 * kind + 10 * group + sex))
                     << captions[kind - 1] << " / " << groups[group - 1] << " / " << sexes[sex - 1];
+
+    // A total that lacks one of its parts stays empty, and so does a share of it, but nothing else: each round leaves
+    // out one part and names what goes empty. A total stands under its headings, a share under the school's.
+    std::vector<std::tuple<std::string, Lines, Lines, const char*>> cells;
+    for (int grade = 1; grade <= 8; ++grade)
+        cells.emplace_back(fmt::format("class {}", grade), Lines{fmt::format("कक्षा {}", grade)}, Lines{"योग"}, "");
+    cells.emplace_back("all", Lines{"योग"}, Lines{"योग"}, "");
+    for (const auto& [key, group] : {std::pair{"all", "सभी"},
+                                     {"c", "अनु. जाति"},
+                                     {"t", "अनु. जनजाति"},
+                                     {"o", "अ. पि. वर्ग"},
+                                     {"rep", "कक्षा दोहराने वाले"},
+                                     {"new", "नव प्रवेशी"}})
+        for (int sex = 0; sex < 2; ++sex)
+            cells.emplace_back(fmt::format("{} {}", key, "bg"[sex]), Lines{"योग"}, Lines{group, sexes[sex]}, "");
+    for (const auto& [key, caption] : {std::pair{"per teacher", "प्रति शिक्षक विद्यार्थी"},
+                                       {"c share", "अनुसूचित जाति का प्रतिशत"},
+                                       {"t share", "अनुसूचित जनजाति का प्रतिशत"},
+                                       {"girls", "बालिकाओं का प्रतिशत"},
+                                       {"c girls", "अनुसूचित जाति में बालिकाओं का प्रतिशत"},
+                                       {"t girls", "अनुसूचित जनजाति में बालिकाओं का प्रतिशत"},
+                                       {"rep share", "कक्षा दोहराने वाले विद्यार्थियों का प्रतिशत"}})
+        cells.emplace_back(key, Lines{caption}, Lines{"विद्यालय"}, "-");
+    // Without a class total, all the pupils are missing too, and so is every share of them.
+    const Lines of_all_pupils{"all", "per teacher", "c share", "t share", "girls", "rep share"};
+    const std::tuple<const char*, const char*, Lines> rounds[] = {
+        {"EnrCentXam", "C3_TotG", {"class 3", "all g"}},
+        {"EnrCentXam", "C4_TotB", {"class 4", "all b"}},
+        {"EnrCentXam", "C5CB", {"c b", "c share", "c girls"}},
+        {"EnrCentXam", "C6TG", {"t g", "t share", "t girls"}},
+        {"EnrCentXam", "C7OB", {"o b"}},
+        {"EnrolAge2", "C2_New_G", {"new g"}},
+        {"EnrolAge2", "Tot_Rep_B", {"rep b", "rep share"}},
+        {"Master", "ParaPosn", {"per teacher"}},
+    };
+    for (const auto& [table, column, emptied] : rounds) {
+        fill();
+        run(fmt::format("UPDATE Tavo2k_{} SET {} = NULL", table, column) + its_row);
+        const auto card = retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->page(0);
+        const bool of_pupils = std::string(column).find("_Tot") != std::string::npos;
+        for (const auto& [name, row, headings, blank] : cells) {
+            const bool empty =
+                std::ranges::count(emptied, name) || (of_pupils && std::ranges::count(of_all_pupils, name));
+            EXPECT_THAT(under(card, row, headings), testing::MatchesRegex(empty ? blank : "[0-9,.]+"))
+                << column << " missing: " << name;
+        }
+    }
 }
 
 TEST_P(HindiCard, EachShareStandsBesideItsCaption) {
