@@ -63,12 +63,19 @@ bool has_schema(sql::Transaction& tran) {
     return false;
 }
 
-std::string table_named(std::string_view name) {
-    static const std::regex created(R"(CREATE TABLE IF NOT EXISTS (\w+))");
-    const auto alike = [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); };
+std::vector<std::string> input_tables() {
+    static const std::regex created(R"(CREATE TABLE IF NOT EXISTS (Tavo2k_\w+))");
+    std::vector<std::string> tables;
     for (const auto script : scripts)
         for (std::cregex_iterator table(script.begin(), script.end(), created), end; table != end; ++table)
-            if (std::ranges::equal((*table)[1].str(), name, alike)) return (*table)[1];
+            tables.push_back((*table)[1]);
+    return tables;
+}
+
+std::string table_named(std::string_view name) {
+    const auto alike = [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); };
+    for (const auto& table : input_tables())
+        if (std::ranges::equal(table, name, alike)) return table;
     return "";
 }
 

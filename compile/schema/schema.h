@@ -10,6 +10,9 @@ bool create_schema(sql::Transaction& tran);
 /// Whether the database is a district's; if not, `SQLErrText` says why.
 bool has_schema(sql::Transaction& tran);
 
+/// The tables that the data-entry side fills, in the schema's own spelling.
+std::vector<std::string> input_tables();
+
 /// The schema's own spelling of the table whose name is `name` in any case, or "" when it has no such table.
 std::string table_named(std::string_view name);
 

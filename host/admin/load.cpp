@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <regex>
 #include <set>
@@ -28,13 +29,14 @@ struct Record {
     Names fields;
 };
 
-/// The number of the first line that holds a byte outside a UTF-8 character, or 0.
+/// The number of the first line that holds a byte outside a UTF-8 character, or a NUL, or 0.
 int first_line_not_utf8(std::string_view text) {
     int line = 1;
     for (std::size_t at = 0; at < text.size();) {
         const auto lead = static_cast<unsigned char>(text[at]);
         // The second byte's range after each lead rules out overlong forms, surrogates and codes beyond U+10FFFF.
-        const auto [length, low, high] = lead < 0x80    ? std::tuple{1, 0, 0}
+        const auto [length, low, high] = lead == 0      ? std::tuple{0, 0, 0}
+                                         : lead < 0x80  ? std::tuple{1, 0, 0}
                                          : lead < 0xC2  ? std::tuple{0, 0, 0}
                                          : lead < 0xE0  ? std::tuple{2, 0x80, 0xBF}
                                          : lead == 0xE0 ? std::tuple{3, 0xA0, 0xBF}
@@ -55,7 +57,20 @@ int first_line_not_utf8(std::string_view text) {
     return 0;
 }
 
-/// The records of a CSV file, without blank lines. A field in quotes may hold commas, line breaks and doubled quotes.
+/// A field without the blanks around it: spaces, tabs and the no-break spaces that spreadsheets copy from web pages.
+std::string without_blanks(std::string_view field) {
+    for (bool trimmed = true; trimmed;) {
+        trimmed = false;
+        for (const std::string_view blank : {" ", "\t", "\xC2\xA0"}) {
+            if (field.starts_with(blank)) field.remove_prefix(blank.size()), trimmed = true;
+            if (field.ends_with(blank)) field.remove_suffix(blank.size()), trimmed = true;
+        }
+    }
+    return std::string(field);
+}
+
+/// The records of a CSV file, without blank lines. A field in quotes may hold commas, line breaks and doubled quotes;
+/// a quote within a field that does not begin with one is a character of the field, as in 5" Sonanagar.
 std::vector<Record> records_of(std::string_view text) {
     std::vector<Record> records;
     Record record{1, {""}};
@@ -66,7 +81,7 @@ std::vector<Record> records_of(std::string_view text) {
         auto& field = record.fields.back();
         if (quoted && c == '"' && text.substr(at + 1, 1) == "\"") {
             field += text[++at];
-        } else if (c == '"') {
+        } else if (c == '"' && (quoted || without_blanks(field).empty())) {
             quoted = !quoted;
         } else if (quoted || (c != ',' && c != '\n' && (c != '\r' || text.substr(at + 1, 1) != "\n"))) {
             field += c;
@@ -139,27 +154,35 @@ std::vector<Column> columns_of(const std::string& table, std::map<std::string, C
                                const Names& heading) {
     std::vector<Column> columns;
     for (const auto& name : heading) {
+        if (without_blanks(name).empty())
+            throw Error(fmt::format("field {} of its heading is empty; delete any empty columns at its end",
+                                    &name - heading.data() + 1));
         for (const auto& [separator, named] : {std::pair{';', "semicolons"}, {'\t', "tabs"}})
             if (heading.size() == 1 && name.find(separator) != name.npos)
                 throw Error(fmt::format("its fields are separated by {}, and must be by commas", named));
-        const auto found = table_columns.find(runtime::lower(runtime::trim(name)));
+        const auto found = table_columns.find(runtime::lower(without_blanks(name)));
         if (found == table_columns.end())
             throw Error(fmt::format("its heading \"{}\" is not a column of {}", name, table));
         if (std::ranges::count(columns, found->second.name, &Column::name))
-            throw Error("its heading has " + runtime::trim(name) + " twice");
+            throw Error("its heading has " + without_blanks(name) + " twice");
         columns.push_back(found->second);
-        columns.back().heading = runtime::trim(name);  // the spelling that the clerk knows
+        columns.back().heading = without_blanks(name);  // the spelling that the clerk knows
         found->second.required = false;
     }
     for (const auto& [lowered, column] : table_columns)
         if (column.required) throw Error("its heading lacks " + column.name + ", which every row must have");
+    // An empty SchStatus is a closed school's, which a column left out would make of every school.
+    if (table == "Tavo2k_Master" && !std::ranges::count(heading, "schstatus", [](const auto& name) {
+            return runtime::lower(without_blanks(name));
+        }))
+        throw Error("its heading lacks SchStatus, without which every school would count as closed");
     return columns;
 }
 
-/// The whole number that all of `text` spells, within a server's integer.
-std::optional<std::int32_t> whole_number(std::string_view text) {
+/// The whole number that all of `text` spells.
+std::optional<std::int64_t> whole_number(std::string_view text) {
     if (text.starts_with('+')) text.remove_prefix(1);
-    std::int32_t number = 0;
+    std::int64_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     return error == std::errc() && end == text.data() + text.size() ? std::optional(number) : std::nullopt;
 }
@@ -169,32 +192,47 @@ bool is_date(const std::string& text) {
     if (!std::regex_match(text, date)) return false;
     using namespace std::chrono;
     const auto part = [&](int at, int length) { return *whole_number(std::string_view(text).substr(at, length)); };
-    return year_month_day(year(part(0, 4)), month(part(5, 2)), day(part(8, 2))).ok();
+    return part(0, 4) > 0 && year_month_day(year(part(0, 4)), month(part(5, 2)), day(part(8, 2))).ok();
 }
 
-std::string without_blanks(std::string_view field) {
-    const auto first = field.find_first_not_of(" \t");
-    return std::string(first == field.npos ? "" : field.substr(first, field.find_last_not_of(" \t") + 1 - first));
+/// A year such as 2010-11, whose second part follows the first.
+bool is_year(const std::string& text) {
+    static const std::regex year(R"(\d{4}-\d{2})");
+    return std::regex_match(text, year) &&
+           (*whole_number(text.substr(0, 4)) + 1) % 100 == *whole_number(text.substr(5));
 }
+
+/// The codes that are read by position, and so have a fixed length: a school's begins with its village's, and that
+/// with its block's.
+constexpr std::tuple<const char*, std::size_t, const char*> fixed_codes[] = {
+    {"blkcd", 2, "01"}, {"vilcode", 5, "01001"}, {"schcode", 7, "0100101"}};
 
 /// A field without the blanks around it, as the column holds it.
 sql::Value value_of(std::string_view field, const Column& column, int line) {
-    static const std::regex year(R"(\d{4}-\d{2})");
     const auto text = without_blanks(field);
-    const auto wrong = [&](const char* what) {
-        return Error(fmt::format("line {}, column {}: \"{}\" is not {}", line, column.heading, text, what));
+    const auto wrong = [&](const std::string& what) {
+        return Error(fmt::format("line {}, column {}: \"{}\" is {}", line, column.heading, text, what));
     };
     if (text.empty() && column.required)
         throw Error(fmt::format("line {} has no {}, which every row must have", line, column.heading));
     if (text.empty()) return {};
-    if (runtime::lower(column.name) == "ac_year" && !std::regex_match(text, year))
-        throw wrong("a year; a year is written like 2010-11");
+    const auto name = runtime::lower(column.name);
+    if (name == "ac_year" && !is_year(text)) throw wrong("not a year; a year is written like 2010-11");
+    for (const auto& [code, length, example] : fixed_codes)
+        if (name == code && text.size() != length)
+            throw wrong(
+                fmt::format("not a code of {} characters, such as {}; a spreadsheet drops the leading zeros "
+                            "of a column that is not text",
+                            length, example));
     if (column.kind == Column::number) {
-        if (const auto number = whole_number(text)) return *number;
-        throw wrong("a whole number");
+        const auto number = whole_number(text);
+        if (!number) throw wrong("not a whole number");
+        if (*number < 0) throw wrong("below zero, as no count or code is");
+        if (*number > std::numeric_limits<std::int32_t>::max()) throw wrong("larger than any count or code");
+        return *number;
     }
     if (column.kind == Column::date && !is_date(text))
-        throw wrong("a date; dates are written YYYY-MM-DD, as 1975-09-02 is the 2nd of September 1975");
+        throw wrong("not a date; dates are written YYYY-MM-DD, as 1975-09-02 is the 2nd of September 1975");
     return text;
 }
 
@@ -251,17 +289,30 @@ std::vector<Names> keys_of(const std::string& table) {
     return columns;
 }
 
-/// A school's record that stands twice would count twice; a key that stands twice would be refused by the table.
-void require_no_repeats(const std::string& table, bool of_schools, const std::vector<Column>& columns,
-                        const Names& names, const std::vector<sql::Row>& rows, const std::vector<Record>& records) {
-    if (of_schools) {
+/// The rows of a school's year in the later format, each of one kind; a second row of a kind would count twice.
+const std::map<std::string, Names> kinds_of_rows = {
+    {"Tavo2k_Enrolment09", {"SchCode", "Ac_Year", "ItemIdGroup", "CasteId"}},
+    {"Tavo2k_EnrAgeByCaste", {"SchCode", "Ac_Year", "CasteId", "AgeId"}},
+    {"Tavo2k_Enrmedinstr", {"SchCode", "Ac_Year", "MedInstr_Id"}},
+    {"Tavo2k_Repeaters", {"SchCode", "Ac_Year", "ItemIdGroup", "ItemId"}},
+    {"Tavo2k_Examination09", {"SchCode", "Ac_Year", "ItemId"}},
+    {"Tavo2k_Incentives09", {"SchCode", "Ac_Year", "GradePrUpr", "Incent_Type"}},
+};
+
+/// A record that stands twice would count twice, and a key that stands twice would be refused by the table. Only
+/// centres, which have no number, may stand twice alike.
+void require_no_repeats(const std::string& table, const std::vector<Column>& columns, const Names& names,
+                        const std::vector<sql::Row>& rows, const std::vector<Record>& records) {
+    if (table != "Tavo2k_Vilnfe" && table != "Tavo2k_Vilppf") {
         std::map<sql::Row, int> seen;
         for (std::size_t i = 0; i < rows.size(); ++i)
             if (const auto [first, added] = seen.try_emplace(rows[i], records[i].line); !added)
                 throw Error(fmt::format("lines {} and {} hold the same record, which would count twice", first->second,
                                         records[i].line));
     }
-    for (const auto& key : keys_of(table)) {
+    auto keys = keys_of(table);
+    if (kinds_of_rows.contains(table)) keys.push_back(kinds_of_rows.at(table));
+    for (const auto& key : keys) {
         if (key.empty() && rows.size() > 1)
             throw Error(fmt::format("it has {} rows, but {} holds one only", rows.size(), table));
         std::vector<std::size_t> places;
@@ -278,9 +329,11 @@ void require_no_repeats(const std::string& table, bool of_schools, const std::ve
             if (const auto [first, added] = seen.try_emplace(values, records[i].line); !added) {
                 Names texts;
                 for (const auto& value : values) texts.push_back(value.text());
-                throw Error(fmt::format("lines {} and {} have the same {} ({}), which {} holds once", first->second,
-                                        records[i].line, runtime::join(headings, " and "), runtime::join(texts),
-                                        table));
+                const auto last = headings.back();
+                headings.pop_back();
+                throw Error(fmt::format("lines {} and {} have the same {} and {} ({}), which {} holds once",
+                                        first->second, records[i].line, runtime::join(headings), last,
+                                        runtime::join(texts), table));
             }
         }
     }
@@ -340,9 +393,11 @@ std::size_t load_file(const std::filesystem::path& file, std::map<std::string, s
     const auto table = table_of(file);
     if (const auto [other, added] = loaded.try_emplace(table, file.filename().string()); !added)
         throw Error(fmt::format("{} is the file of {} already", other->second, table));
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);  // the mark by which some programs tell UTF-8
+    while (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);  // the mark by which some programs tell UTF-8
     if (const auto line = first_line_not_utf8(text))
         throw Error(fmt::format("it is not in UTF-8 (line {}); save it again in that encoding", line));
+    if (text.find('\n') == text.npos && text.find('\r') + 1 < text.size())
+        throw Error("its lines end in a carriage return alone; save it again with the line ends of Windows");
     pass_over_separator(text);
     const auto records = records_of(text);
     if (records.empty()) throw Error("it is empty; its first line must name the columns");
@@ -352,7 +407,7 @@ std::size_t load_file(const std::filesystem::path& file, std::map<std::string, s
     const auto rows = values_of(data, columns);
     Names names;
     for (const auto& column : columns) names.push_back(column.name);
-    require_no_repeats(table, table_columns.contains("schcode"), columns, names, rows, data);
+    require_no_repeats(table, columns, names, rows, data);
     require_new_years(table, names, rows);
     make_room(table, names, rows);
     insert(table, names, rows, data);
@@ -407,10 +462,17 @@ bool load(const Names& files) {
         throw Error(runtime::join(causes, " and ") + ", so none was loaded.");
     }
     if (!tran.commit()) throw Error(tran.SQLErrText);
-    const auto note =
+    auto note =
         without_rows.empty()
             ? std::string()
             : "\nThese files have a heading and no row, so they added nothing: " + runtime::join(without_rows) + ".";
+    Names empty;
+    for (const auto& table : compile::input_tables())
+        if (table != "Tavo2k_Process" && columns_of_table(table).contains("ac_year") &&
+            runtime::rows_of("SELECT 1 FROM " + table + " LIMIT 1").empty())
+            empty.push_back(table);
+    if (!empty.empty())
+        note += "\nThese yearly tables hold no row, as no file gave them one: " + runtime::join(empty) + ".";
 
     std::vector<sql::Row> years;
     try {

@@ -186,11 +186,12 @@ TEST_P(Admin, LoadReplacesPlacesAndCodesAndLoadsAllFilesOrNone) {
         return file(table + ".csv").string();
     };
     const auto loaded = admin({"load", source, csv("Tavo2k_District", "DistName,PrLimit\nNewpur,3\n"),
-                               csv("Tavo2k_Block", "BlkName,BlkCd\r\n\"Amba, Garh\",01\r\n"),
+                               csv("Tavo2k_Block", "BlkName,BlkCd\r\n\"Amba, Garh\",01\r\nBhim 5\" nagar,02\r\n"),
                                csv("Tavo2k_SchMgt", " SchMgt_Id ,SchMgt_Desc\n4,Aided\n")});
     ASSERT_EQ(loaded.exit_code, 0) << loaded.err;
     EXPECT_EQ(one("SELECT * FROM Tavo2k_District"), "Newpur 3");
     EXPECT_EQ(one("SELECT COUNT(*), MIN(BlkName) FROM Tavo2k_Block WHERE BlkCd = '01'"), "1 Amba, Garh");
+    EXPECT_EQ(one("SELECT BlkName FROM Tavo2k_Block WHERE BlkCd = '02'"), "Bhim 5\" nagar");
     EXPECT_EQ(one("SELECT * FROM Tavo2k_SchMgt WHERE SchMgt_Id = 4"), "4 Aided -");
     EXPECT_EQ(one("SELECT Process_Id, COUNT(*) FROM Tavo2k_Process GROUP BY 1 ORDER BY 1"), "1 3; 2 1");
 
@@ -350,7 +351,9 @@ TEST_P(Recipe, LoadsADistrictThatGivesTheSameResultsOnceOnly) {
     edit(files / "Tavo2k_Teacher.csv", ",Dob,", ",Dob ,");
     edit(files / "Tavo2k_Block.csv", "\n01,", "\n\"01 \",");
     edit(files / "Tavo2k_EnrolAge.csv", "\n(\\d+),2009-10,", "\n$1,\" 2009-10\t\",");
-    edit(files / "Tavo2k_Teacher.csv", "\n0100101,", "\n 0100101 ,");
+    edit(files / "Tavo2k_Teacher.csv", "\n0100101,",
+         "\n\xC2\xA0"
+         "0100101 ,");
     edit(files / "Tavo2k_Master.csv", "\n(0200101,[^\n]*)", "\n$1\n,,\n");
     std::filesystem::rename(files / "Tavo2k_Cluster.csv", files / "tavo2k_CLUSTER.csv");
     const auto district = new_district(files);
@@ -371,15 +374,21 @@ TEST_P(Recipe, LoadsADistrictThatGivesTheSameResultsOnceOnly) {
                                           HasSubstr("none was loaded")));
     EXPECT_TRUE(dump(district) == loaded);
 
-    // A yearly file that has lost its rows adds nothing, and is named.
+    // A yearly file that has lost its rows adds nothing, and is named, as are the yearly tables that got no file.
     const auto lone = file("lone");
     std::filesystem::create_directory(lone);
+    for (const auto* kept : {"Tavo2k_District.csv", "Tavo2k_Block.csv", "Tavo2k_Master.csv", "Tavo2k_Vilmaster.csv"})
+        std::filesystem::copy(files / kept, lone / kept);
     report::save_bytes("SchCode,Ac_Year,SlNo,Dob\n", lone / "Tavo2k_Teacher.csv");
-    const auto heading_only = run_in(lone, district);
+    const auto heading_only = run_in(lone, new_district(lone));
     EXPECT_EQ(heading_only.exit_code, 0) << heading_only.err;
     EXPECT_THAT(heading_only.err,
-                EndsWith("These files have a heading and no row, so they added nothing: Tavo2k_Teacher.csv.\n"));
-    EXPECT_TRUE(dump(district) == loaded);
+                testing::AllOf(HasSubstr("These files have a heading and no row, so they added nothing: "
+                                         "Tavo2k_Teacher.csv.\nThese yearly tables hold no row, as no file gave "
+                                         "them one: "),
+                               HasSubstr(" Tavo2k_Teacher, "), HasSubstr(" Tavo2k_Vilinst, "),
+                               Not(HasSubstr("Tavo2k_Master, ")), Not(HasSubstr("Tavo2k_Vilmaster")),
+                               Not(HasSubstr("Tavo2k_Process")), EndsWith(".\n")));
 }
 
 TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
@@ -430,6 +439,26 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         {"Tavo2k_District.csv", "\n[^\n]+", "\n,2", "Tavo2k_District.csv was refused: " + std::string(no_district)},
         {"Tavo2k_District.csv", "", "", "Tavo2k_District.csv is missing: " + std::string(no_district),
          "tavo-admin: a file is missing, so none was loaded.\n"},
+        {"Tavo2k_EnrCentXam.csv", "(\n0100101,2008-09,(?:[^,]*,){6})\\d+", "$1-40",
+         "Tavo2k_EnrCentXam.csv was refused: line 2, column PrSec: \"-40\" is below zero, as no count or code is"},
+        {"Tavo2k_EnrCentXam.csv", "(\n0100101,2008-09,(?:[^,]*,){6})\\d+", "$1+99999999999",
+         "line 2, column PrSec: \"+99999999999\" is larger than any count or code"},
+        {"Tavo2k_EnrCentXam.csv", "\n0100101,2008-09,", "\n0100101,2008-10,",
+         "Tavo2k_EnrCentXam.csv was refused: line 2, column Ac_Year: \"2008-10\" is not a year"},
+        {"Tavo2k_Vilinst.csv", "(\n[^\n]+)", "$1$1",
+         "Tavo2k_Vilinst.csv was refused: lines 2 and 3 hold the same record, which would count twice"},
+        {"Tavo2k_Enrolment09.csv", "\n(0100101,2010-11,1,1,)(\\d+)([^\n]*)", "$&\n$1$2$2$3",
+         "have the same SchCode, Ac_Year, ItemIdGroup and CasteId (0100101, 2010-11, 1, 1), which "
+         "Tavo2k_Enrolment09 holds once"},
+        {"Tavo2k_Block.csv", "\n01,", "\n1,",
+         "Tavo2k_Block.csv was refused: line 2, column BlkCd: \"1\" is not a code of 2 characters, such as 01; a "
+         "spreadsheet drops the leading zeros of a column that is not text"},
+        {"Tavo2k_Master.csv", "(^|\n)((?:[^,\n]*,){6})[^,\n]*,", "$1$2",
+         "Tavo2k_Master.csv was refused: its heading lacks SchStatus, without which every school would count as "
+         "closed"},
+        {"Tavo2k_Block.csv", "\r?\n", "\r", "Tavo2k_Block.csv was refused: its lines end in a carriage return alone"},
+        {"Tavo2k_Teacher.csv", "\n", ",,\n",
+         "Tavo2k_Teacher.csv was refused: field 16 of its heading is empty; delete any empty columns at its end"},
         {"Tavo2k_Block.csv", ",", "\t",
          "Tavo2k_Block.csv was refused: its fields are separated by tabs, and must be by commas"},
         {"tavo2k_BLOCK.csv", "", "", "is the file of Tavo2k_Block already",
