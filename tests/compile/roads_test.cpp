@@ -124,6 +124,11 @@ protected:
         EXPECT_THAT(final_box, HasSubstr("The steps after that were not run."));
         return final_box;
     }
+    /// What the final box of a complete run says after its first line.
+    std::string remarks() {
+        const auto box = user.take().back();
+        return box.substr(std::min(box.find('\n'), box.size()));
+    }
 
     bool school_road() { return compile::school_road(display, year, false); }
     Outcome compile_from_outside() { return admin({"compile", source, "school", year}); }
@@ -239,6 +244,14 @@ TEST_P(Failures, RowsThatTheRunCannotPlaceAreToldTableByTable) {
     EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2kR_TchProf WHERE Ac_Year = '2010-11' AND " +
                   runtime::join(runtime::names("Cat{1..5,9}{M,F}"), " + ") + " > 0"),
               "0");
+}
+
+TEST_P(Failures, TeacherRowsWithoutASerialNumberAreToldAsNotCounted) {
+    // Three of the eight teachers of 0100101 in the year, and one of the seven of the year before.
+    run("UPDATE Tavo2k_Teacher SET SlNo = NULL WHERE SchCode = '0100101' AND (Ac_Year = '2010-11' AND SlNo <= 3 OR "
+        "Ac_Year = '2009-10' AND SlNo = 1)");
+    ASSERT_TRUE(school_road());
+    EXPECT_EQ(remarks(), "\nTeacher rows not counted, as they have no SlNo: 3.");
 }
 
 TEST_P(Failures, TheVillageRoadRefusesWhenNoVillageLiesInAListedBlock) {
