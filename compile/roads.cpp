@@ -245,12 +245,11 @@ std::int64_t close_year(Run& run, Display& display, const std::string& tyear) {
     return 0;
 }
 
+/// As in `close_year`, the tabulations, the district totals and the check bits are committed together or not at all.
 void close_year_the_older_way(Run& run, const std::string& tyear) {
     const auto totals = "District totals";
-    if (run.attempt({totals, "Error in updating Report By Mgt & Cat 1"},
-                    [&] { return total_each_management(tyear); }) &&
-        run.attempt({totals, "Error in updating Report By Mgt & Cat 2"}, [&] { return total_all_managements(tyear); }))
-        run.commit({totals, "Error in Commit"}, nothing_more);
+    if (run.attempt({totals, "Error in updating Report By Mgt & Cat 1"}, [&] { return total_each_management(tyear); }))
+        run.attempt({totals, "Error in updating Report By Mgt & Cat 2"}, [&] { return total_all_managements(tyear); });
 
     for (int number = 3; const auto* table : checked_tables) {
         if (!run.complete()) return;
