@@ -107,8 +107,15 @@ std::int64_t require_listed_blocks(const std::string& tyear) {
     return counts[0].integer() - counts[2].integer();
 }
 
-std::string remark(std::int64_t schools, const char* what) {
-    return schools == 0 ? "" : fmt::format("\n{}: {}.", what, schools);
+std::string remark(std::int64_t count, const char* what) {
+    return count == 0 ? "" : fmt::format("\n{}: {}.", what, count);
+}
+
+/// Every tabulation, and every view, counts a teacher by the row's SlNo.
+std::string teachers_without_number(const std::string& tyear) {
+    const auto count =
+        runtime::rows_of("SELECT COUNT(*) FROM Tavo2k_Teacher WHERE Ac_Year = $1 AND SlNo IS NULL", {tyear});
+    return remark(count[0][0].integer(), "Teacher rows not counted, as they have no SlNo");
 }
 
 /// The rows of the year that name no school of the year in Tavo2k_Master, table by table.
@@ -238,12 +245,11 @@ std::int64_t close_year(Run& run, Display& display, const std::string& tyear) {
     return 0;
 }
 
+/// As in `close_year`, the tabulations, the district totals and the check bits are committed together or not at all.
 void close_year_the_older_way(Run& run, const std::string& tyear) {
     const auto totals = "District totals";
-    if (run.attempt({totals, "Error in updating Report By Mgt & Cat 1"},
-                    [&] { return total_each_management(tyear); }) &&
-        run.attempt({totals, "Error in updating Report By Mgt & Cat 2"}, [&] { return total_all_managements(tyear); }))
-        run.commit({totals, "Error in Commit"}, nothing_more);
+    if (run.attempt({totals, "Error in updating Report By Mgt & Cat 1"}, [&] { return total_each_management(tyear); }))
+        run.attempt({totals, "Error in updating Report By Mgt & Cat 2"}, [&] { return total_all_managements(tyear); });
 
     for (int number = 3; const auto* table : checked_tables) {
         if (!run.complete()) return;
@@ -269,7 +275,7 @@ void require_year(const std::string& tyear) {
 bool school_road(Display& display, const std::string& tyear, bool recompile) {
     constexpr auto title = "T A V O 2 0 0 1 - School reports compilation";
     const auto unlisted = require_listed_blocks(tyear);
-    const auto left_out = rows_of_no_school(tyear) + schools_filed_elsewhere(tyear);
+    const auto left_out = teachers_without_number(tyear) + rows_of_no_school(tyear) + schools_filed_elsewhere(tyear);
     if (!confirmed_for_year(title, tyear)) return false;
     display.clear();
     Run run(display, title);

@@ -124,6 +124,11 @@ protected:
         EXPECT_THAT(final_box, HasSubstr("The steps after that were not run."));
         return final_box;
     }
+    /// What the final box of a complete run says after its first line.
+    std::string remarks() {
+        const auto box = user.take().back();
+        return box.substr(std::min(box.find('\n'), box.size()));
+    }
 
     bool school_road() { return compile::school_road(display, year, false); }
     Outcome compile_from_outside() { return admin({"compile", source, "school", year}); }
@@ -202,23 +207,32 @@ TEST_P(Failures, AYearWithNothingToCountIsRefusedBeforeAnythingChanges) {
     EXPECT_EQ(one("SELECT SUM(ChkBit), COUNT(*) FROM Tavo2k_Master") + one("SELECT * FROM Tavo2kR_SchByCat"), "0 180");
 
     run("UPDATE Tavo2k_Block SET BlkCd = '01' WHERE BlkCd = '1'");
+    // Of the 20 schools in each block, the 40 of blocks 02 and 03 are left out, and two of 01 filed under no listed
+    // block; one of 02 filed under 01 is among the 40.
+    run("UPDATE Tavo2k_Master SET BlkCd = CASE SchCode WHEN '0100101' THEN '02' WHEN '0200101' THEN '01' END WHERE "
+        "Ac_Year = '2010-11' AND SchCode IN ('0100101', '0100102', '0200101')");
     EXPECT_TRUE(school_road());
-    const auto elsewhere = one("SELECT COUNT(*) FROM Tavo2k_Master WHERE Ac_Year = '2010-11' AND BlkCd <> '01'");
-    EXPECT_THAT(user.take().back(), EndsWith("as their block is not listed: " + elsewhere + "."));
+    EXPECT_EQ(remarks(),
+              "\nSchools left out of some or all tables, as their block is not listed: 42.\nSchools whose BlkCd is not "
+              "the first two characters of their code, so that some tables count them in the one block and some in "
+              "the other: 0100101 (BlkCd \"02\"), 0100102 (BlkCd \"\"), 0200101 (BlkCd \"01\").");
 }
 
 TEST_P(Failures, ABlockCodedAsTheDistrictIsRefusedBeforeAnythingChanges) {
     const auto before = results();
-    for (const auto& [rough, back] :
-         {std::pair{"INSERT INTO Tavo2k_Block VALUES ('00', 'Sadar')", "DELETE FROM Tavo2k_Block WHERE BlkCd = '00'"},
-          {"UPDATE Tavo2k_Master SET SchCode = '00' || substr(SchCode, 3) WHERE SchCode = '0100101'",
-           "UPDATE Tavo2k_Master SET SchCode = '01' || substr(SchCode, 3) WHERE SchCode = '0000101'"}}) {
+    struct Case {
+        const char *rough, *back, *refusal;
+    };
+    for (const auto& [rough, back, refusal] :
+         {Case{"INSERT INTO Tavo2k_Block VALUES ('00', 'Sadar')", "DELETE FROM Tavo2k_Block WHERE BlkCd = '00'",
+               "a block coded 00, but 00 stands for the district"},
+          {"UPDATE Tavo2k_Master SET SchCode = '00' || substr(SchCode, 3) WHERE SchCode IN ('0100101', '0100102')",
+           "UPDATE Tavo2k_Master SET SchCode = '01' || substr(SchCode, 3) WHERE SchCode LIKE '00%'",
+           "2 schools of 2010-11 are coded as if they lay in block 00, but 00 stands for the district"}}) {
         run(rough);
-        EXPECT_THAT([&] { school_road(); },
-                    testing::ThrowsMessage<runtime::Error>(HasSubstr("00 stands for the district")))
-            << rough;
+        EXPECT_THAT([&] { school_road(); }, testing::ThrowsMessage<runtime::Error>(HasSubstr(refusal))) << rough;
         EXPECT_THAT([&] { compile::older_road(display, year); },
-                    testing::ThrowsMessage<runtime::Error>(HasSubstr("00 stands for the district")));
+                    testing::ThrowsMessage<runtime::Error>(HasSubstr(refusal)));
         run(back);
     }
     EXPECT_TRUE(results() == before);
@@ -227,18 +241,37 @@ TEST_P(Failures, ABlockCodedAsTheDistrictIsRefusedBeforeAnythingChanges) {
 
 TEST_P(Failures, RowsThatTheRunCannotPlaceAreToldTableByTable) {
     run("UPDATE Tavo2k_Teacher SET SchCode = substr(SchCode, 2) WHERE Ac_Year = '2010-11'");
-    run("UPDATE Tavo2k_EnrolAge2 SET SchCode = '0399999' WHERE Ac_Year = '2010-11' AND SchCode = '0100101'");
-    run("UPDATE Tavo2k_Master SET BlkCd = '02' WHERE SchCode IN ('0100101', '0100102') AND Ac_Year = '2010-11'");
+    // Each table has a row of 0300101, which only the other years of Tavo2k_Master hold; EnrolAge2 also one of
+    // 0100101 that names a school of no year, as it does in the year before, which is not told.
+    run("DELETE FROM Tavo2k_Master WHERE Ac_Year = '2010-11' AND SchCode = '0300101'");
+    run("UPDATE Tavo2k_EnrolAge2 SET SchCode = '0399999' WHERE Ac_Year IN ('2009-10', '2010-11') AND SchCode = "
+        "'0100101'");
+    // Twelve schools, of which ten are named.
+    run("UPDATE Tavo2k_Master SET BlkCd = '02' WHERE SchCode < '0100500' AND Ac_Year = '2010-11'");
     // Their block is not listed either, so that no teacher of the year is counted.
     const auto teachers = one("SELECT COUNT(*) FROM Tavo2k_Teacher WHERE Ac_Year = '2010-11'");
     ASSERT_TRUE(school_road());
-    EXPECT_THAT(
-        user.take().back(),
-        testing::AllOf(HasSubstr("counted on codes of their own: Tavo2k_Teacher " + teachers + ", Tavo2k_EnrolAge2 1."),
-                       HasSubstr("in the other: 0100101 (BlkCd \"02\"), 0100102 (BlkCd \"02\").")));
+    EXPECT_EQ(remarks(),
+              "\nRows whose school Tavo2k_Master lacks for the year, and which are left out or counted on codes of "
+              "their own: Tavo2k_Teacher " +
+                  teachers +
+                  ", Tavo2k_EnrCentXam 1, Tavo2k_EnrolAge 1, Tavo2k_EnrolAge2 2, Tavo2k_Disability 1, "
+                  "Tavo2k_Incentives 1.\nSchools whose BlkCd is not the first two characters of their code, so that "
+                  "some tables count them in the one block and some in the other: " +
+                  runtime::join(runtime::names("01001{01,02,03} 01002{01,02,03} 01003{01,02,03} 0100401"), ", ",
+                                "{0} (BlkCd \"02\")") +
+                  ", and 2 more.");
     EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2kR_TchProf WHERE Ac_Year = '2010-11' AND " +
                   runtime::join(runtime::names("Cat{1..5,9}{M,F}"), " + ") + " > 0"),
               "0");
+}
+
+TEST_P(Failures, TeacherRowsWithoutASerialNumberAreToldAsNotCounted) {
+    // Three of the eight teachers of 0100101 in the year, and one of the seven of the year before.
+    run("UPDATE Tavo2k_Teacher SET SlNo = NULL WHERE SchCode = '0100101' AND (Ac_Year = '2010-11' AND SlNo <= 3 OR "
+        "Ac_Year = '2009-10' AND SlNo = 1)");
+    ASSERT_TRUE(school_road());
+    EXPECT_EQ(remarks(), "\nTeacher rows not counted, as they have no SlNo: 3.");
 }
 
 TEST_P(Failures, TheVillageRoadRefusesWhenNoVillageLiesInAListedBlock) {
@@ -249,16 +282,17 @@ TEST_P(Failures, TheVillageRoadRefusesWhenNoVillageLiesInAListedBlock) {
         testing::ThrowsMessage<runtime::Error>(HasSubstr("No village lies in a block that Tavo2k_Block lists")));
     EXPECT_TRUE(all_of("Tavo2kR_Vilppf") == before);
 
-    run("UPDATE Tavo2k_Block SET BlkCd = '0' || BlkCd WHERE BlkCd <> '3'");
-    const auto unlisted = "substr(VilCode, 1, 2) = '03'";
-    const auto villages = one(std::string("SELECT COUNT(*), SUM(No_Habtn) FROM Tavo2k_Vilmaster WHERE ") + unlisted);
-    const auto centres = std::stoi(one(std::string("SELECT COUNT(*) FROM Tavo2k_Vilnfe WHERE ") + unlisted)) +
-                         std::stoi(one(std::string("SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE ") + unlisted));
+    run("UPDATE Tavo2k_Block SET BlkCd = '0' || BlkCd");
+    // Block 04, which is not listed: three villages of two years with 7 habitations, and 1 + 4 centres.
+    run("INSERT INTO Tavo2k_Vilmaster (VilCode, Ac_Year, No_Habtn) VALUES ('04001', '2009-10', 2), ('04001', "
+        "'2010-11', 2), ('04002', '2010-11', 3)");
+    run("INSERT INTO Tavo2k_Vilnfe (VilCode, Ac_Year) VALUES ('04001', '2010-11')");
+    run("INSERT INTO Tavo2k_Vilppf (VilCode, Ac_Year) VALUES ('04001', '2009-10'), ('04001', '2010-11'), ('04002', "
+        "'2010-11'), ('04002', '2010-11')");
     ASSERT_TRUE(compile::village_road(display, year));
-    EXPECT_THAT(user.take().back(),
-                EndsWith(fmt::format("as their block is not listed: {} villages, {} habitations and {} centres.",
-                                     villages.substr(0, villages.find(' ')), villages.substr(villages.find(' ') + 1),
-                                     centres)));
+    EXPECT_EQ(remarks(),
+              "\nLeft out of some or all tables, as their block is not listed: 3 villages, 7 habitations and 5 "
+              "centres.");
 
     run("DELETE FROM Tavo2k_Vilmaster");
     EXPECT_THAT([&] { compile::village_road(display, year); },
@@ -266,15 +300,17 @@ TEST_P(Failures, TheVillageRoadRefusesWhenNoVillageLiesInAListedBlock) {
 }
 
 TEST_P(Failures, TheVillageRoadTellsOfCentresInAnUnlistedBlockWhenEveryVillageIsListed) {
-    // As when only the centres' file lost its leading zeros.
-    const auto centres = std::stoi(one("SELECT COUNT(*) FROM Tavo2k_Vilnfe WHERE VilCode LIKE '01%'")) +
-                         std::stoi(one("SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE VilCode LIKE '01%'"));
-    ASSERT_GT(centres, 0);
+    // As when only the centres' file lost its leading zeros: block 01 has 19 centres of non-formal education and 31
+    // pre-primary ones over the three years.
+    ASSERT_EQ(one("SELECT COUNT(*) FROM Tavo2k_Vilnfe WHERE VilCode LIKE '01%'") + " " +
+                  one("SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE VilCode LIKE '01%'"),
+              "19 31");
     for (const auto* table : {"Vilnfe", "Vilppf"})
         run(fmt::format("UPDATE Tavo2k_{} SET VilCode = substr(VilCode, 2) WHERE VilCode LIKE '01%'", table));
     ASSERT_TRUE(compile::village_road(display, year));
-    EXPECT_THAT(user.take().back(),
-                EndsWith(fmt::format("not listed: 0 villages, 0 habitations and {} centres.", centres)));
+    EXPECT_EQ(remarks(),
+              "\nLeft out of some or all tables, as their block is not listed: 0 villages, 0 habitations and 50 "
+              "centres.");
 }
 
 TEST_P(Failures, AUserWhoMayOnlyReadGetsOneBox) {

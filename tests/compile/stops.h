@@ -1,10 +1,13 @@
 #pragma once
 
+#include <regex>
+
 #include "compile/roads.h"
 #include "tests/support/database_test.h"
 
-/// Stops a compilation at each statement in turn, until one runs to its end, and finds each result table and the run
-/// record wholly as they were before the run or wholly as a complete run leaves them.
+/// Stops a compilation at each statement in turn, until one runs to its end. A stopped run says that the result tables
+/// are as they were, so each of them and the run record must be as before it; the run that goes through must leave
+/// each table wholly as a complete run does.
 class Stops : public SampleTest, public compile::Display {
 protected:
     struct Road {
@@ -37,25 +40,26 @@ protected:
             ASSERT_NE(before[table], complete[table]) << road_.tables[table] << " would not show a stop";
         for (const auto& statement : road_.edit) run(statement);
 
-        auto earlier = before;
         for (int nth = 1;; ++nth) {
             SCOPED_TRACE(fmt::format("statement {}", nth));
             const bool stopped = stop_at(nth, how);
             const auto now = contents();
-            for (std::size_t table = 0; table < road_.tables.size(); ++table)
-                ASSERT_TRUE(now[table] == earlier[table] || now[table] == complete[table])
-                    << road_.tables[table] << " is neither as it was nor as a complete run leaves it";
-            if (stopped) EXPECT_EQ(now.back(), earlier.back()) << "the run record";
-            earlier = now;
             if (!stopped) {
                 EXPECT_GT(nth, 20);
                 EXPECT_TRUE(Lines(now.begin(), now.end() - 1) == Lines(complete.begin(), complete.end() - 1));
                 break;
             }
+            for (std::size_t table = 0; table < road_.tables.size(); ++table)
+                ASSERT_TRUE(now[table] == before[table]) << road_.tables[table] << " is not as it was";
+            EXPECT_EQ(now.back(), before.back()) << "the run record";
         }
     }
 
 private:
+    /// The older road's final box says "Over in".
+    static constexpr auto over_in = " [Oo]ver in ";
+    inline static const std::regex over{over_in};
+
     void set_status(const std::string&) override {}
     void add_step(const std::string&) override {}
 
@@ -74,7 +78,7 @@ private:
             const auto outcome = admin(arguments);
             unsetenv("TAVO_FAIL_STATEMENT");
             EXPECT_TRUE(outcome.exit_code == 0 || outcome.exit_code == -1) << outcome.err;
-            EXPECT_EQ(outcome.err.find(" over in ") != std::string::npos, outcome.exit_code == 0) << outcome.err;
+            EXPECT_EQ(std::regex_search(outcome.err, over), outcome.exit_code == 0) << outcome.err;
             return outcome.exit_code != 0;
         }
         EXPECT_TRUE(tran.connect());
@@ -91,7 +95,7 @@ private:
         EXPECT_FALSE(tran.pending());
         if (!complete) return stopped;
         EXPECT_NE(*complete, stopped);
-        EXPECT_THAT(boxes.back(), HasSubstr(stopped ? "is incomplete" : " over in "));
+        EXPECT_THAT(boxes.back(), testing::ContainsRegex(stopped ? "is incomplete" : over_in));
         EXPECT_THAT(boxes, SizeIs(2)) << "a question and the final box";
         return stopped;
     }
