@@ -140,13 +140,12 @@ bool call(const std::string& function, const std::string& year) {
     return true;
 }
 
-bool compile_year(const std::string& level, const std::string& year, bool recompile) {
+bool compile_year(bool schools, const std::string& year, bool recompile) {
     require(compile::has_schema(tran_orcl()));
     const Terminal terminal(Answer::yes);
     PrintedSteps steps;
-    runtime::load_library(level == "village" ? "vilrfn" : "tavo2rfn");
-    if (level == "older") return compile::older_road(steps, year);
-    return level == "school" ? compile::school_road(steps, year, recompile) : compile::village_road(steps, year);
+    runtime::load_library(schools ? "tavo2rfn" : "vilrfn");
+    return schools ? compile::school_road(steps, year, recompile) : compile::village_road(steps, year);
 }
 
 bool write_report(const std::string& definition, const runtime::Names& arguments, const std::string& file) {

@@ -11,8 +11,7 @@ bool init();
 bool fill_with_sample(const sample::Size& size);
 bool create_views();
 bool call(const std::string& function, const std::string& year);
-/// `level` is "school", "village" or "older", the older road of the school data.
-bool compile_year(const std::string& level, const std::string& year, bool recompile);
+bool compile_year(bool schools, const std::string& year, bool recompile);
 /// Loads CSV files into the tables that they are named after, all or none; then compiles every year of the schools,
 /// and the village data of the last.
 bool load(const runtime::Names& files);

@@ -485,7 +485,7 @@ bool load(const Names& files) {
     Names failed;
     const auto compile = [&](bool schools, const std::string& year) {
         try {
-            if (compile_year(schools ? "school" : "village", year, schools)) return;
+            if (compile_year(schools, year, schools)) return;
         } catch (const Error& error) {
             std::cerr << "tavo-admin: " << error.what() << '\n';
         }

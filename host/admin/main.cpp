@@ -108,9 +108,9 @@ private:
     }
 
     void add_compile() {
-        auto& command = add("compile", "Compile the school or the village data, or the school data the older way",
-                            [this] { return admin::compile_year(name_, year_, recompile_); });
-        command.add_option("LEVEL", name_)->required()->check(CLI::IsMember({"school", "village", "older"}));
+        auto& command = add("compile", "Compile the school or the village data",
+                            [this] { return admin::compile_year(name_ == "school", year_, recompile_); });
+        command.add_option("LEVEL", name_)->required()->check(CLI::IsMember({"school", "village"}));
         command.add_option("YEAR", year_)->required();
         command.add_flag("--recompile", recompile_, "Treat every school of the year as changed");
         command.callback([this] {

@@ -19,7 +19,6 @@ protected:
               .process_id = "1",
               .edit = edit,
               .undo = edit,
-              .compile = {"older", year},
               .run = [](compile::Display& self) { return compile::older_road(self, year); },
           }) {}
 };

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <regex>
 
 #include "compile/roads.h"
@@ -15,7 +19,9 @@ protected:
         std::string process_id;
         /// Makes the next run change every table, and takes that back.
         Lines edit, undo;
-        Lines compile;  ///< the arguments of tavo-admin after the database
+        /// The arguments of tavo-admin after the database; none for a road that only the window takes, which a child
+        /// of the test runs.
+        Lines compile;
         std::function<bool(compile::Display&)> run;
     };
 
@@ -71,6 +77,7 @@ private:
 
     /// Whether the run was stopped. It must then say so.
     bool stop_at(int nth, sql::Provoked how) {
+        if (how == sql::Provoked::kill && road_.compile.empty()) return killed_in_child(nth);
         if (how == sql::Provoked::kill) {
             setenv("TAVO_FAIL_STATEMENT", fmt::format("{}:kill", nth).c_str(), 1);
             Lines arguments{"compile", source};
@@ -98,6 +105,23 @@ private:
         EXPECT_THAT(boxes.back(), testing::ContainsRegex(stopped ? "is incomplete" : over_in));
         EXPECT_THAT(boxes, SizeIs(2)) << "a question and the final box";
         return stopped;
+    }
+
+    /// Whether the road, run by a child of this process on a connection of its own, was killed at the Nth statement.
+    bool killed_in_child(int nth) {
+        const auto child = fork();
+        if (child == 0) {
+            sql::Transaction own;  // the parent's stays untouched, and open
+            own.ServerName = source;
+            runtime::define("tran_orcl", &own);
+            sql::fail_statement(nth, sql::Provoked::kill);
+            std::_Exit(own.connect() && road_.run(*this) ? 0 : 1);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << "the run failed otherwise";
+        return killed;
     }
 
     /// Each table's rows, and last the run record.

@@ -34,7 +34,7 @@ TEST_P(Admin, EachFailureExitsWithItsCodeAndItsOwnMessage) {
         {{}, 2, usage("A subcommand is required")},
         {{"init"}, 2, usage("DB is required")},
         {{"report", source}, 2, usage("DEFINITION is required")},
-        {{"compile", source, "town", year}, 2, usage("LEVEL: town not in {school,village,older}")},
+        {{"compile", source, "town", year}, 2, usage("LEVEL: town not in {school,village}")},
         {{"compile", source, "village", year, "--recompile"}, 2, usage("--recompile: is for school data only")},
         {{"sample", file("new.db"), "--blocks", "1", "--schools", "9000"},
          2,
@@ -96,7 +96,7 @@ TEST_P(Admin, EachFailureExitsWithItsCodeAndItsOwnMessage) {
                      : "A right is missing: this user may not write to the database's file or to its folder. "
                        "(attempt to write a readonly database)"),
          {"TAVO_FAIL_STATEMENT=1:denied"}},
-        {{"compile", "school", address, year}, 2, usage("LEVEL: (address) not in {school,village,older}")},
+        {{"compile", "school", address, year}, 2, usage("LEVEL: (address) not in {school,village}")},
         {{"views", source, address}, 2, usage("The following argument was not expected: (address)")},
         {{"compile", source, "school", address},
          1,
