@@ -461,7 +461,7 @@ bool load(const Names& files) {
                 fmt::format("{} {} missing", missing == 1 ? "a file" : "two files", missing == 1 ? "is" : "are"));
         throw Error(runtime::join(causes, " and ") + ", so none was loaded.");
     }
-    if (!tran.commit()) throw Error(tran.SQLErrText);
+    // Told only once the files are in, but looked for while a failure still leaves the database as it was.
     auto note =
         without_rows.empty()
             ? std::string()
@@ -473,6 +473,7 @@ bool load(const Names& files) {
             empty.push_back(table);
     if (!empty.empty())
         note += "\nThese yearly tables hold no row, as no file gave them one: " + runtime::join(empty) + ".";
+    if (!tran.commit()) throw Error(tran.SQLErrText);
 
     std::vector<sql::Row> years;
     try {
