@@ -152,25 +152,28 @@ std::string schools_filed_elsewhere(const std::string& tyear) {
            runtime::join(listed, ", ") + ".";
 }
 
-/// Throws when no village lies in a listed block. Otherwise says what is left out, the centres of an unlisted block
-/// among it even where every village lies in a listed one, as when only the centres' file lost its leading zeros.
+/// Throws when no village lies in a listed block. Otherwise says what is left out, the centres and the other rows of a
+/// village of an unlisted block among it even where every village lies in a listed one, as when only one file lost
+/// its leading zeros.
 std::string require_listed_villages() {
     constexpr auto unlisted = "substr(VilCode, 1, 2) NOT IN (SELECT BlkCd FROM Tavo2k_Block)";
     const auto counts = runtime::rows_of(
         fmt::format("SELECT COUNT(*), COUNT(*) FILTER (WHERE {0}), COALESCE(SUM(No_Habtn) FILTER (WHERE {0}), 0), "
-                    "(SELECT COUNT(*) FROM Tavo2k_Vilnfe WHERE {0}) + (SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE {0}) "
-                    "FROM Tavo2k_Vilmaster",
-                    unlisted))[0];
+                    "(SELECT COUNT(*) FROM Tavo2k_Vilnfe WHERE {0}) + (SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE {0}), "
+                    "(SELECT COUNT(*) FROM Tavo2k_Vilinst WHERE {0}) + (SELECT COUNT(*) FROM Tavo2k_Vilhhld WHERE {0}) "
+                    "+ (SELECT COUNT(*) FROM Tavo2k_Population WHERE {1}) FROM Tavo2k_Vilmaster",
+                    unlisted, "substr(BvhCode, 1, 2) NOT IN (SELECT BlkCd FROM Tavo2k_Block)"))[0];
     if (counts[0] == 0) throw runtime::Error("Tavo2k_Vilmaster holds no village, so nothing was compiled.");
     if (counts[0] == counts[1])
         throw runtime::Error(
             "No village lies in a block that Tavo2k_Block lists, so nothing was compiled. A block's "
             "code is the first two characters of its villages' codes, with any leading zero, such as "
             "01.");
-    if (counts[1] == 0 && counts[3] == 0) return "";
+    if (counts[1] == 0 && counts[3] == 0 && counts[4] == 0) return "";
     return fmt::format(
-        "\nLeft out of some or all tables, as their block is not listed: {} villages, {} habitations and {} centres.",
-        counts[1].integer(), counts[2].integer(), counts[3].integer());
+        "\nLeft out of some or all tables, as their block is not listed: {} villages, {} habitations, {} centres and "
+        "{} rows of institutions, households or children.",
+        counts[1].integer(), counts[2].integer(), counts[3].integer(), counts[4].integer());
 }
 
 bool confirmed_for_year(const char* title, const std::string& tyear) {

@@ -289,10 +289,15 @@ TEST_P(Failures, TheVillageRoadRefusesWhenNoVillageLiesInAListedBlock) {
     run("INSERT INTO Tavo2k_Vilnfe (VilCode, Ac_Year) VALUES ('04001', '2010-11')");
     run("INSERT INTO Tavo2k_Vilppf (VilCode, Ac_Year) VALUES ('04001', '2009-10'), ('04001', '2010-11'), ('04002', "
         "'2010-11'), ('04002', '2010-11')");
+    // and 1 + 2 + 3 rows of its institutions, households and children.
+    run("INSERT INTO Tavo2k_Vilinst (VilCode, Ac_Year) VALUES ('04001', '2010-11')");
+    run("INSERT INTO Tavo2k_Vilhhld (VilCode, Ac_Year) VALUES ('04001', '2010-11'), ('04002', '2009-10')");
+    run("INSERT INTO Tavo2k_Population (BvhCode, Ac_Year) VALUES ('0400101', '2010-11'), ('0400102', '2010-11'), "
+        "('0400201', '2008-09')");
     ASSERT_TRUE(compile::village_road(display, year));
     EXPECT_EQ(remarks(),
-              "\nLeft out of some or all tables, as their block is not listed: 3 villages, 7 habitations and 5 "
-              "centres.");
+              "\nLeft out of some or all tables, as their block is not listed: 3 villages, 7 habitations, 5 centres "
+              "and 6 rows of institutions, households or children.");
 
     run("DELETE FROM Tavo2k_Vilmaster");
     EXPECT_THAT([&] { compile::village_road(display, year); },
@@ -309,8 +314,8 @@ TEST_P(Failures, TheVillageRoadTellsOfCentresInAnUnlistedBlockWhenEveryVillageIs
         run(fmt::format("UPDATE Tavo2k_{} SET VilCode = substr(VilCode, 2) WHERE VilCode LIKE '01%'", table));
     ASSERT_TRUE(compile::village_road(display, year));
     EXPECT_EQ(remarks(),
-              "\nLeft out of some or all tables, as their block is not listed: 0 villages, 0 habitations and 50 "
-              "centres.");
+              "\nLeft out of some or all tables, as their block is not listed: 0 villages, 0 habitations, 50 centres "
+              "and 0 rows of institutions, households or children.");
 }
 
 TEST_P(Failures, AUserWhoMayOnlyReadGetsOneBox) {
@@ -378,7 +383,7 @@ TEST_P(Failures, TheVillageRoadIsAllOrNothing) {
     refuse("INSERT", "Tavo2k_Process");
     EXPECT_THAT(failed(compile::village_road(display, year)),
                 ElementsAre("T A V O 2 0 0 1 - Village data|Compilation Process Status Error. not allowed"));
-    drop("Tavo2k_Vilinst");
+    drop("Tavo2kR_Vilsummary");
     EXPECT_THAT(failed(compile::village_road(display, year)),
                 ElementsAre(StartsWith("T A V O 2 0 0 1 - Village data|")));
     EXPECT_EQ(display.steps.back(), "Report on summary / indicators part I (failed)");
