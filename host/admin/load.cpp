@@ -396,7 +396,7 @@ std::size_t load_file(const std::filesystem::path& file, std::map<std::string, s
     while (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);  // the mark by which some programs tell UTF-8
     if (const auto line = first_line_not_utf8(text))
         throw Error(fmt::format("it is not in UTF-8 (line {}); save it again in that encoding", line));
-    if (text.find('\n') == text.npos && text.find('\r') + 1 < text.size())
+    if (const auto cr = text.find('\r'); text.find('\n') == text.npos && cr != text.npos && cr + 1 < text.size())
         throw Error("its lines end in a carriage return alone; save it again with the line ends of Windows");
     pass_over_separator(text);
     const auto records = records_of(text);
@@ -414,7 +414,7 @@ std::size_t load_file(const std::filesystem::path& file, std::map<std::string, s
     return rows.size();
 }
 
-/// Every card names the district and every figure is counted by block, so the database may be left without neither.
+/// Every card names the district and every figure is counted by block, so a load may leave the database with neither.
 /// Tells what is missing and returns how many files are.
 int missing_places(const Names& files, int& refused) {
     constexpr std::tuple<const char*, const char*, const char*> places[] = {

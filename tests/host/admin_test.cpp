@@ -379,7 +379,7 @@ TEST_P(Recipe, LoadsADistrictThatGivesTheSameResultsOnceOnly) {
     std::filesystem::create_directory(lone);
     for (const auto* kept : {"Tavo2k_District.csv", "Tavo2k_Block.csv", "Tavo2k_Master.csv", "Tavo2k_Vilmaster.csv"})
         std::filesystem::copy(files / kept, lone / kept);
-    report::save_bytes("SchCode,Ac_Year,SlNo,Dob\n", lone / "Tavo2k_Teacher.csv");
+    report::save_bytes("SchCode,Ac_Year,SlNo,Dob", lone / "Tavo2k_Teacher.csv");  // nor a line end
     const auto heading_only = run_in(lone, new_district(lone));
     EXPECT_EQ(heading_only.exit_code, 0) << heading_only.err;
     EXPECT_THAT(heading_only.err,
