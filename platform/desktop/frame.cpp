@@ -82,7 +82,8 @@ Frame::Frame(const WindowTraits& traits)
 
     area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-    area_->viewport()->installEventFilter(this);
+    room_ = area_->viewport();
+    room_->installEventFilter(this);
     connect(area_, &QMdiArea::subWindowActivated, this, &Frame::show_menu_of_active_sheet);
     the_frame = this;
 }
@@ -132,7 +133,8 @@ void Frame::show_microhelp(const QString& text) {
 }
 
 bool Frame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == area_->viewport() && event->type() == QEvent::Resize) arrange_sheets();
+    // Compared, not asked of the area, which may be half destroyed by then.
+    if (watched == room_ && event->type() == QEvent::Resize) arrange_sheets();
     return Window::eventFilter(watched, event);
 }
 
@@ -162,7 +164,7 @@ void Frame::arrange_sheets() {
         return sheet_in(holder) && sheet_in(holder)->traits().resizable == resizable && !holder->isMinimized() &&
                !holder->isMaximized();
     };
-    const auto room = area_->viewport()->size();
+    const auto room = room_->size();
     int left = 0;
     for (auto* holder : area_->subWindowList()) {
         if (!placed(holder, false)) continue;

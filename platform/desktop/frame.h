@@ -33,6 +33,7 @@ private:
     QToolBar* toolbar_;
     int toolbar_height_ = 0;
     SheetArea* area_;
+    QWidget* room_;  ///< the part of the area that holds the sheets
 };
 
 }  // namespace desktop
