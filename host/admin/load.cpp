@@ -149,9 +149,33 @@ std::map<std::string, Column> columns_of_table(const std::string& table) {
     return columns;
 }
 
+/// The rows of a school's year in the later format, each of one kind; a second row of a kind would count twice.
+const std::map<std::string, Names> kinds_of_rows = {
+    {"Tavo2k_Enrolment09", {"SchCode", "Ac_Year", "ItemIdGroup", "CasteId"}},
+    {"Tavo2k_EnrAgeByCaste", {"SchCode", "Ac_Year", "CasteId", "AgeId"}},
+    {"Tavo2k_Enrmedinstr", {"SchCode", "Ac_Year", "MedInstr_Id"}},
+    {"Tavo2k_Repeaters", {"SchCode", "Ac_Year", "ItemIdGroup", "ItemId"}},
+    {"Tavo2k_Examination09", {"SchCode", "Ac_Year", "ItemId"}},
+    {"Tavo2k_Incentives09", {"SchCode", "Ac_Year", "GradePrUpr", "Incent_Type"}},
+};
+
+/// The columns by which the figures choose the rows they count. Left out, or empty on every line, they would leave the
+/// rows uncounted without a word, or every school closed.
+Names choosing_columns(const std::string& table) {
+    static const std::map<std::string, Names> columns = {{"Tavo2k_Master", {"SchStatus"}},
+                                                         {"Tavo2k_Vilhhld", {"HHld_YN"}},
+                                                         {"Tavo2k_Population", {"CodeId"}},
+                                                         {"Tavo2k_Vilnfe", {"Nature", "Mgt_Type"}},
+                                                         {"Tavo2k_Vilppf", {"Facil_Type"}}};
+    const auto found = columns.find(table);
+    return found == columns.end() ? Names() : found->second;
+}
+
 /// The table's columns in the order of the heading. Throws when a column that every row needs is not among them.
 std::vector<Column> columns_of(const std::string& table, std::map<std::string, Column> table_columns,
                                const Names& heading) {
+    if (kinds_of_rows.contains(table))
+        for (const auto& column : kinds_of_rows.at(table)) table_columns[runtime::lower(column)].required = true;
     std::vector<Column> columns;
     for (const auto& name : heading) {
         if (without_blanks(name).empty())
@@ -171,11 +195,10 @@ std::vector<Column> columns_of(const std::string& table, std::map<std::string, C
     }
     for (const auto& [lowered, column] : table_columns)
         if (column.required) throw Error("its heading lacks " + column.name + ", which every row must have");
-    // An empty SchStatus is a closed school's, which a column left out would make of every school.
-    if (table == "Tavo2k_Master" && !std::ranges::count(heading, "schstatus", [](const auto& name) {
-            return runtime::lower(without_blanks(name));
-        }))
-        throw Error("its heading lacks SchStatus, without which every school would count as closed");
+    for (const auto& column : choosing_columns(table))
+        if (!std::ranges::count(columns, runtime::lower(column),
+                                [](const Column& c) { return runtime::lower(c.name); }))
+            throw Error("its heading lacks " + column + ", by which the figures choose the rows they count");
     return columns;
 }
 
@@ -204,7 +227,7 @@ bool is_year(const std::string& text) {
 
 /// The codes that are read by position, and so have a fixed length: a school's begins with its village's, and that
 /// with its block's.
-constexpr std::tuple<const char*, std::size_t, const char*> fixed_codes[] = {
+constexpr std::tuple<const char*, std::ptrdiff_t, const char*> fixed_codes[] = {
     {"blkcd", 2, "01"}, {"vilcode", 5, "01001"}, {"schcode", 7, "0100101"}};
 
 /// A field without the blanks around it, as the column holds it.
@@ -219,7 +242,7 @@ sql::Value value_of(std::string_view field, const Column& column, int line) {
     const auto name = runtime::lower(column.name);
     if (name == "ac_year" && !is_year(text)) throw wrong("not a year; a year is written like 2010-11");
     for (const auto& [code, length, example] : fixed_codes)
-        if (name == code && text.size() != length)
+        if (name == code && std::ranges::count_if(text, [](unsigned char c) { return (c & 0xC0) != 0x80; }) != length)
             throw wrong(
                 fmt::format("not a code of {} characters, such as {}; a spreadsheet drops the leading zeros "
                             "of a column that is not text",
@@ -289,26 +312,26 @@ std::vector<Names> keys_of(const std::string& table) {
     return columns;
 }
 
-/// The rows of a school's year in the later format, each of one kind; a second row of a kind would count twice.
-const std::map<std::string, Names> kinds_of_rows = {
-    {"Tavo2k_Enrolment09", {"SchCode", "Ac_Year", "ItemIdGroup", "CasteId"}},
-    {"Tavo2k_EnrAgeByCaste", {"SchCode", "Ac_Year", "CasteId", "AgeId"}},
-    {"Tavo2k_Enrmedinstr", {"SchCode", "Ac_Year", "MedInstr_Id"}},
-    {"Tavo2k_Repeaters", {"SchCode", "Ac_Year", "ItemIdGroup", "ItemId"}},
-    {"Tavo2k_Examination09", {"SchCode", "Ac_Year", "ItemId"}},
-    {"Tavo2k_Incentives09", {"SchCode", "Ac_Year", "GradePrUpr", "Incent_Type"}},
-};
-
-/// A record that stands twice would count twice, and a key that stands twice would be refused by the table. Only
-/// centres, which have no number, may stand twice alike.
+/// A record that stands twice would count twice, even where only its check bit or the school's codes that the
+/// compilation copies into it differ; and a key that stands twice would be refused by the table. Only centres, which
+/// have no number, may stand twice alike.
 void require_no_repeats(const std::string& table, const std::vector<Column>& columns, const Names& names,
                         const std::vector<sql::Row>& rows, const std::vector<Record>& records) {
+    static const auto copied = runtime::names("{chkbit,schcat,schmgt,rururb,schtype,clcode}");
+    std::vector<std::size_t> compared;
+    for (std::size_t place = 0; place < names.size(); ++place)
+        if (const auto name = runtime::lower(names[place]);
+            name != "chkbit" && (table == "Tavo2k_Master" || !std::ranges::count(copied, name)))
+            compared.push_back(place);
     if (table != "Tavo2k_Vilnfe" && table != "Tavo2k_Vilppf") {
         std::map<sql::Row, int> seen;
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (const auto [first, added] = seen.try_emplace(rows[i], records[i].line); !added)
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            sql::Row record;
+            for (const auto place : compared) record.push_back(rows[i][place]);
+            if (const auto [first, added] = seen.try_emplace(std::move(record), records[i].line); !added)
                 throw Error(fmt::format("lines {} and {} hold the same record, which would count twice", first->second,
                                         records[i].line));
+        }
     }
     auto keys = keys_of(table);
     if (kinds_of_rows.contains(table)) keys.push_back(kinds_of_rows.at(table));
@@ -408,10 +431,48 @@ std::size_t load_file(const std::filesystem::path& file, std::map<std::string, s
     Names names;
     for (const auto& column : columns) names.push_back(column.name);
     require_no_repeats(table, columns, names, rows, data);
+    for (const auto& column : choosing_columns(table))
+        if (const auto place = place_in(names, column);
+            !rows.empty() && std::ranges::all_of(rows, [&](const sql::Row& row) { return row[place].is_null(); }))
+            throw Error(column + " is empty on every line, but the figures choose the rows they count by it");
     require_new_years(table, names, rows);
     make_room(table, names, rows);
     insert(table, names, rows, data);
     return rows.size();
+}
+
+/// The yearly tables that hold no row, those that lack a year of Tavo2k_Master, and those that hold a year that it
+/// lacks: the compilation leaves such rows out without a word. The later format begins with 2009-10.
+std::string years_unlike_the_schools() {
+    const auto years_of = [](const std::string& table) {
+        std::set<std::string> years;
+        for (const auto& row : runtime::rows_of("SELECT DISTINCT Ac_Year FROM " + table)) years.insert(row[0].text());
+        return years;
+    };
+    const auto schools = years_of("Tavo2k_Master");
+    Names empty, lacking, beyond;
+    for (const auto& table : compile::input_tables()) {
+        if (table == "Tavo2k_Master" || table == "Tavo2k_Process" || !columns_of_table(table).contains("ac_year"))
+            continue;
+        const auto held = years_of(table);
+        const bool later_format = kinds_of_rows.contains(table) || table == "Tavo2k_Disability09";
+        Names lacks, extra;
+        for (const auto& year : schools)
+            if (!held.contains(year) && (!later_format || year >= "2009-10")) lacks.push_back(year);
+        std::ranges::set_difference(held, schools, std::back_inserter(extra));
+        if (held.empty()) empty.push_back(table);
+        if (!held.empty() && !lacks.empty()) lacking.push_back(fmt::format("{} ({})", table, runtime::join(lacks)));
+        if (!extra.empty()) beyond.push_back(fmt::format("{} ({})", table, runtime::join(extra)));
+    }
+    std::string note;
+    if (!empty.empty())
+        note += "\nThese yearly tables hold no row, as no file gave them one: " + runtime::join(empty) + ".";
+    if (!lacking.empty())
+        note += "\nThese yearly tables lack years that Tavo2k_Master holds: " + runtime::join(lacking) + ".";
+    if (!beyond.empty())
+        note += "\nThese yearly tables hold years that Tavo2k_Master lacks, which no compilation counts: " +
+                runtime::join(beyond) + ".";
+    return note;
 }
 
 /// Every card names the district and every figure is counted by block, so a load may leave the database with neither.
@@ -466,13 +527,7 @@ bool load(const Names& files) {
         without_rows.empty()
             ? std::string()
             : "\nThese files have a heading and no row, so they added nothing: " + runtime::join(without_rows) + ".";
-    Names empty;
-    for (const auto& table : compile::input_tables())
-        if (table != "Tavo2k_Process" && columns_of_table(table).contains("ac_year") &&
-            runtime::rows_of("SELECT 1 FROM " + table + " LIMIT 1").empty())
-            empty.push_back(table);
-    if (!empty.empty())
-        note += "\nThese yearly tables hold no row, as no file gave them one: " + runtime::join(empty) + ".";
+    note += years_unlike_the_schools();
     if (!tran.commit()) throw Error(tran.SQLErrText);
 
     std::vector<sql::Row> years;

@@ -380,6 +380,10 @@ TEST_P(Recipe, LoadsADistrictThatGivesTheSameResultsOnceOnly) {
     for (const auto* kept : {"Tavo2k_District.csv", "Tavo2k_Block.csv", "Tavo2k_Master.csv", "Tavo2k_Vilmaster.csv"})
         std::filesystem::copy(files / kept, lone / kept);
     report::save_bytes("SchCode,Ac_Year,SlNo,Dob", lone / "Tavo2k_Teacher.csv");  // nor a line end
+    // A table of one year of three, and of a year that no school has.
+    std::filesystem::copy(files / "Tavo2k_EnrolAge.csv", lone / "Tavo2k_EnrolAge.csv");
+    edit(lone / "Tavo2k_EnrolAge.csv", "\n[^,\n]*,[^,\n]*(2008-09|2009-10)[^,\n]*,[^\n]*", "");
+    edit(lone / "Tavo2k_EnrolAge.csv", "(\n0100101),2010-11,", "$1,2011-12,");
     const auto heading_only = run_in(lone, new_district(lone));
     EXPECT_EQ(heading_only.exit_code, 0) << heading_only.err;
     EXPECT_THAT(heading_only.err,
@@ -388,7 +392,10 @@ TEST_P(Recipe, LoadsADistrictThatGivesTheSameResultsOnceOnly) {
                                          "them one: "),
                                HasSubstr(" Tavo2k_Teacher, "), HasSubstr(" Tavo2k_Vilinst, "),
                                Not(HasSubstr("Tavo2k_Master, ")), Not(HasSubstr("Tavo2k_Vilmaster")),
-                               Not(HasSubstr("Tavo2k_Process")), EndsWith(".\n")));
+                               Not(HasSubstr("Tavo2k_Process")),
+                               EndsWith(".\nThese yearly tables lack years that Tavo2k_Master holds: Tavo2k_EnrolAge "
+                                        "(2008-09, 2009-10).\nThese yearly tables hold years that Tavo2k_Master "
+                                        "lacks, which no compilation counts: Tavo2k_EnrolAge (2011-12).\n")));
 }
 
 TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
@@ -454,8 +461,15 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
          "Tavo2k_Block.csv was refused: line 2, column BlkCd: \"1\" is not a code of 2 characters, such as 01; a "
          "spreadsheet drops the leading zeros of a column that is not text"},
         {"Tavo2k_Master.csv", "(^|\n)((?:[^,\n]*,){6})[^,\n]*,", "$1$2",
-         "Tavo2k_Master.csv was refused: its heading lacks SchStatus, without which every school would count as "
-         "closed"},
+         "Tavo2k_Master.csv was refused: its heading lacks SchStatus, by which the figures choose the rows they "
+         "count"},
+        {"Tavo2k_Master.csv", "(\n(?:[^,\n]*,){6})[^,\n]*,", "$1,",
+         "Tavo2k_Master.csv was refused: SchStatus is empty on every line, but the figures choose the rows they "
+         "count by it"},
+        {"Tavo2k_Population.csv", "\n(0100101,2008-09,2),0(,[^\n]*)", "$&\n$1,1$2",
+         "Tavo2k_Population.csv was refused: lines 2 and 3 hold the same record, which would count twice"},
+        {"Tavo2k_Enrolment09.csv", "\n(0100101,2009-10,1),1,", "\n$1,,",
+         "Tavo2k_Enrolment09.csv was refused: line 3 has no CasteId, which every row must have"},
         {"Tavo2k_Block.csv", "\r?\n", "\r", "Tavo2k_Block.csv was refused: its lines end in a carriage return alone"},
         {"Tavo2k_Teacher.csv", "\n", ",,\n",
          "Tavo2k_Teacher.csv was refused: field 16 of its heading is empty; delete any empty columns at its end"},
