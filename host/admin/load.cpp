@@ -10,7 +10,6 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include "compile/schema/schema.h"
 #include "host/admin/commands.h"
@@ -19,18 +18,27 @@
 namespace admin {
 namespace {
 
+namespace fs = std::filesystem;
 using runtime::Error;
 using runtime::Names;
 using runtime::tran_orcl;
 
-struct Record {
-    int line;
-    Names fields;
-};
+/// A text as a message shows it. A control character would act on the terminal, as a carriage return sends the rest
+/// of the message over its start, so it is written as \r or \x01 instead.
+std::string shown(std::string_view text) {
+    std::string visible;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F)
+            visible += c;
+        else
+            visible += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : fmt::format("\\x{:02X}", byte);
+    }
+    return visible;
+}
 
-/// The number of the first line that holds a byte outside a UTF-8 character, or a NUL, or 0.
-int first_line_not_utf8(std::string_view text) {
-    int line = 1;
+/// Whether a text is all UTF-8 characters, none of them a NUL.
+bool is_utf8(std::string_view text) {
     for (std::size_t at = 0; at < text.size();) {
         const auto lead = static_cast<unsigned char>(text[at]);
         // The second byte's range after each lead rules out overlong forms, surrogates and codes beyond U+10FFFF.
@@ -45,15 +53,14 @@ int first_line_not_utf8(std::string_view text) {
                                          : lead < 0xF4  ? std::tuple{4, 0x80, 0xBF}
                                          : lead == 0xF4 ? std::tuple{4, 0x80, 0x8F}
                                                         : std::tuple{0, 0, 0};
-        if (length == 0 || at + length > text.size()) return line;
+        if (length == 0 || at + length > text.size()) return false;
         for (int i = 1; i < length; ++i) {
             const auto byte = static_cast<unsigned char>(text[at + i]);
-            if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) return line;
+            if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) return false;
         }
-        line += lead == '\n';
         at += length;
     }
-    return 0;
+    return true;
 }
 
 /// A field without the blanks around it: spaces, tabs and the no-break spaces that spreadsheets copy from web pages.
@@ -68,61 +75,111 @@ std::string without_blanks(std::string_view field) {
     return std::string(field);
 }
 
-/// The records of a CSV file, without blank lines. A field in quotes may hold commas, line breaks and doubled quotes;
-/// a quote within a field that does not begin with one is a character of the field, as in 5" Sonanagar.
-std::vector<Record> records_of(std::string_view text) {
-    std::vector<Record> records;
-    Record record{1, {""}};
-    int line = 1;
-    bool quoted = false;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char c = text[at];
-        auto& field = record.fields.back();
-        if (quoted && c == '"' && text.substr(at + 1, 1) == "\"") {
-            field += text[++at];
-        } else if (c == '"' && (quoted || without_blanks(field).empty())) {
-            quoted = !quoted;
-        } else if (quoted || (c != ',' && c != '\n' && (c != '\r' || text.substr(at + 1, 1) != "\n"))) {
-            field += c;
-            line += c == '\n';
-        } else if (c == ',') {
-            record.fields.emplace_back();
-        } else if (c == '\n') {
-            if (record.fields.size() > 1 || !record.fields.front().empty()) records.push_back(std::move(record));
-            record = {++line, {""}};
-        }
-    }
-    if (quoted) throw Error(fmt::format("the quote that opens on line {} is never closed", record.line));
-    if (record.fields.size() > 1 || !record.fields.front().empty()) records.push_back(std::move(record));
-    return records;
-}
+struct Record {
+    int line;
+    Names fields;
+};
 
-std::string contents_of(const std::filesystem::path& file) {
-    // Checked before opening: a pipe would keep the load waiting for a writer, and a device may never end.
-    std::error_code missing;
-    if (std::filesystem::exists(file, missing) && !std::filesystem::is_regular_file(file, missing))
-        throw Error("it is a device, a pipe or a folder, not a file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw Error("there is no such file, or it cannot be read");
-    return (std::ostringstream() << in.rdbuf()).str();
-}
+/// Reads a CSV file a record at a time, so that the memory that a load needs does not grow with its files. A field in
+/// quotes may hold commas, line breaks and doubled quotes; a quote within a field that does not begin with one is a
+/// character of the field, as in 5" Sonanagar. A line ends in a line feed after any carriage returns, as programs
+/// that write the line ends of Windows twice leave them, or at the end of the file.
+class Reader {
+public:
+    explicit Reader(const fs::path& file) {
+        // Checked before opening: a pipe would keep the load waiting for a writer, and a device may never end.
+        std::error_code missing;
+        if (fs::exists(file, missing) && !fs::is_regular_file(file, missing))
+            throw Error("it is a device, a pipe or a folder, not a file");
+        in_.open(file, std::ios::binary);
+        if (!in_) throw Error("there is no such file, or it cannot be read");
+    }
+
+    /// The next record, or nothing after the last. An empty line is none.
+    std::optional<Record> next() {
+        while (read_line()) {
+            Record record{number_, {""}};
+            for (bool quoted = false;;) {
+                for (std::size_t at = 0; at < line_.size(); ++at) {
+                    const char c = line_[at];
+                    auto& field = record.fields.back();
+                    if (quoted && c == '"' && at + 1 < line_.size() && line_[at + 1] == '"')
+                        field += line_[++at];
+                    else if (c == '"' && (quoted || without_blanks(field).empty()))
+                        quoted = !quoted;
+                    else if (c == ',' && !quoted)
+                        record.fields.emplace_back();
+                    else
+                        field += c;
+                }
+                if (!quoted) break;
+                record.fields.back() += '\n';
+                if (!read_line())
+                    throw Error(fmt::format("the quote that opens on line {} is never closed", record.line));
+            }
+            while (record.fields.back().ends_with('\r')) record.fields.back().pop_back();
+            if (record.fields.size() > 1 || !record.fields.front().empty()) return record;
+        }
+        return {};
+    }
+
+private:
+    bool read_line() {
+        if (!std::getline(in_, line_)) return false;
+        if (++number_ > 1) {
+            if (!is_utf8(line_))
+                throw Error(fmt::format("it is not in UTF-8 (line {}); save it again in that encoding", number_));
+            return true;
+        }
+        while (line_.starts_with("\xEF\xBB\xBF")) line_.erase(0, 3);  // the mark by which some programs tell UTF-8
+        if (!is_utf8(line_)) throw Error("it is not in UTF-8 (line 1); save it again in that encoding");
+        if (const auto cr = line_.find('\r');
+            in_.eof() && cr != line_.npos && line_.find_first_not_of('\r', cr) != line_.npos)
+            throw Error("its lines end in a carriage return alone; save it again with the line ends of Windows");
+        // Some spreadsheets begin a file with a line that names its separator. A comma's is passed over.
+        if (std::smatch named; std::regex_match(line_, named, std::regex("sep=(.)\r*", std::regex::icase))) {
+            if (named[1] != ",")
+                throw Error(
+                    fmt::format("its first line, \"{}\", says that its fields are separated by \"{}\", and "
+                                "they must be by commas",
+                                shown(without_blanks(named[0].str())), shown(named[1].str())));
+            return read_line();
+        }
+        return true;
+    }
+
+    std::ifstream in_;
+    std::string line_;
+    int number_ = 0;
+};
 
 /// The table that a file is named after, in any case.
-std::string table_of(const std::filesystem::path& file) {
+std::string table_of(const fs::path& file) {
     const auto name = file.stem().string();
     if (runtime::lower(file.extension().string()) != ".csv" ||
         !std::regex_match(name, std::regex("tavo2k_\\w+", std::regex::icase)))
         throw Error("its name is not that of an input table with .csv after it, such as Tavo2k_Block.csv");
     const auto table = compile::table_named(name);
-    if (table.empty()) throw Error("there is no table " + name);
+    if (table.empty()) throw Error("there is no table " + shown(name));
     return table;
 }
+
+/// The codes that are read by position, and so have a fixed length: a school's begins with its village's, and that
+/// with its block's. The report-card window takes a cluster's code back from its list by its six characters.
+constexpr std::tuple<const char*, std::ptrdiff_t, const char*> fixed_codes[] = {{"blkcd", 2, "01"},
+                                                                                {"vilcode", 5, "01001"},
+                                                                                {"schcode", 7, "0100101"},
+                                                                                {"clcode", 6, "010001"},
+                                                                                {"cl_code", 6, "010001"}};
 
 /// A column of a table, and what its fields must be.
 struct Column {
     std::string name, heading;
     enum Kind { text, number, date } kind = text;
     bool required = false;
+    bool year = false;
+    std::ptrdiff_t length = 0;  ///< of a code that has a fixed length
+    const char* example = "";
 };
 
 /// Where a column stands among `columns`, in any case; `columns.size()` when it is not there.
@@ -142,8 +199,16 @@ std::map<std::string, Column> columns_of_table(const std::string& table) {
     std::map<std::string, Column> columns;
     for (const auto& row : runtime::rows_of(query, {table})) {
         const auto type = row[1].text();
-        const auto kind = type == "date" ? Column::date : type == "integer" ? Column::number : Column::text;
-        columns[runtime::lower(row[0].text())] = {row[0].text(), row[0].text(), kind, row[2] != 0};
+        const auto name = runtime::lower(row[0].text());
+        Column column{row[0].text(), row[0].text(),
+                      type == "date"      ? Column::date
+                      : type == "integer" ? Column::number
+                                          : Column::text};
+        column.required = row[2] != 0;
+        column.year = name == "ac_year";
+        for (const auto& [code, length, example] : fixed_codes)
+            if (name == code) column.length = length, column.example = example;
+        columns[name] = column;
     }
     return columns;
 }
@@ -185,9 +250,9 @@ std::vector<Column> columns_of(const std::string& table, std::map<std::string, C
                 throw Error(fmt::format("its fields are separated by {}, and must be by commas", named));
         const auto found = table_columns.find(runtime::lower(without_blanks(name)));
         if (found == table_columns.end())
-            throw Error(fmt::format("its heading \"{}\" is not a column of {}", name, table));
+            throw Error(fmt::format("its heading \"{}\" is not a column of {}", shown(name), table));
         if (std::ranges::count(columns, found->second.name, &Column::name))
-            throw Error("its heading has " + without_blanks(name) + " twice");
+            throw Error("its heading has " + shown(without_blanks(name)) + " twice");
         columns.push_back(found->second);
         columns.back().heading = without_blanks(name);  // the spelling that the clerk knows
         found->second.required = false;
@@ -224,28 +289,22 @@ bool is_year(const std::string& text) {
            (*whole_number(text.substr(0, 4)) + 1) % 100 == *whole_number(text.substr(5));
 }
 
-/// The codes that are read by position, and so have a fixed length: a school's begins with its village's, and that
-/// with its block's.
-constexpr std::tuple<const char*, std::ptrdiff_t, const char*> fixed_codes[] = {
-    {"blkcd", 2, "01"}, {"vilcode", 5, "01001"}, {"schcode", 7, "0100101"}};
+constexpr auto zeros_dropped = "a spreadsheet drops the leading zeros of a column that is not text";
 
 /// A field without the blanks around it, as the column holds it.
 sql::Value value_of(std::string_view field, const Column& column, int line) {
     const auto text = without_blanks(field);
     const auto wrong = [&](const std::string& what) {
-        return Error(fmt::format("line {}, column {}: \"{}\" is {}", line, column.heading, text, what));
+        return Error(fmt::format("line {}, column {}: \"{}\" is {}", line, column.heading, shown(text), what));
     };
     if (text.empty() && column.required)
         throw Error(fmt::format("line {} has no {}, which every row must have", line, column.heading));
     if (text.empty()) return {};
-    const auto name = runtime::lower(column.name);
-    if (name == "ac_year" && !is_year(text)) throw wrong("not a year; a year is written like 2010-11");
-    for (const auto& [code, length, example] : fixed_codes)
-        if (name == code && std::ranges::count_if(text, [](unsigned char c) { return (c & 0xC0) != 0x80; }) != length)
-            throw wrong(
-                fmt::format("not a code of {} characters, such as {}; a spreadsheet drops the leading zeros "
-                            "of a column that is not text",
-                            length, example));
+    if (column.year && !is_year(text)) throw wrong("not a year; a year is written like 2010-11");
+    if (column.length > 0 &&
+        std::ranges::count_if(text, [](unsigned char c) { return (c & 0xC0) != 0x80; }) != column.length)
+        throw wrong(
+            fmt::format("not a code of {} characters, such as {}; {}", column.length, column.example, zeros_dropped));
     if (column.kind == Column::number) {
         const auto number = whole_number(text);
         if (!number) throw wrong("not a whole number");
@@ -256,40 +315,6 @@ sql::Value value_of(std::string_view field, const Column& column, int line) {
     if (column.kind == Column::date && !is_date(text))
         throw wrong("not a date; dates are written YYYY-MM-DD, as 1975-09-02 is the 2nd of September 1975");
     return text;
-}
-
-/// The rows of the records. A record of empty fields only, as a spreadsheet writes for an empty line, is none.
-std::vector<sql::Row> values_of(std::vector<Record>& records, const std::vector<Column>& columns) {
-    std::erase_if(records, [](const Record& record) {
-        return std::ranges::all_of(record.fields, [](const auto& field) { return without_blanks(field).empty(); });
-    });
-    std::vector<sql::Row> rows;
-    for (const auto& [line, fields] : records) {
-        if (fields.size() != columns.size())
-            throw Error(fmt::format("line {} does not have the heading's {} fields, but {}", line, columns.size(),
-                                    fields.size()));
-        auto& row = rows.emplace_back();
-        for (std::size_t i = 0; i < fields.size(); ++i) row.push_back(value_of(fields[i], columns[i], line));
-    }
-    return rows;
-}
-
-/// Yearly records would count twice, so a year is loaded into a table only while the table has none of its rows.
-void require_new_years(const std::string& table, const Names& columns, const std::vector<sql::Row>& rows) {
-    const auto year = place_in(columns, "Ac_Year");
-    if (year == columns.size()) return;
-    std::set<std::string> held;
-    for (const auto& row : runtime::rows_of("SELECT DISTINCT Ac_Year FROM " + table)) held.insert(row[0].text());
-    std::set<std::string> again;
-    for (const auto& row : rows)
-        if (held.contains(row[year].text())) again.insert(row[year].text());
-    if (again.empty()) return;
-    Names years(again.begin(), again.end()), literals;
-    for (const auto& each : years) literals.push_back("'" + std::regex_replace(each, std::regex("'"), "''") + "'");
-    throw Error(
-        fmt::format("{} already holds {}, whose figures would count twice. To load them anew, delete their "
-                    "rows first (DELETE FROM {} WHERE Ac_Year IN ({})), or load every file into a new database",
-                    table, runtime::join(years), table, runtime::join(literals)));
 }
 
 /// The columns of each unique key of a table. A key on an expression, which allows one row in all, has none.
@@ -311,133 +336,270 @@ std::vector<Names> keys_of(const std::string& table) {
     return columns;
 }
 
-/// A record that stands twice would count twice, even where only its check bit or the school's codes that the
-/// compilation copies into it differ; and a key that stands twice would be refused by the table. Only centres, which
-/// have no number, may stand twice alike.
-void require_no_repeats(const std::string& table, const std::vector<Column>& columns, const Names& names,
-                        const std::vector<sql::Row>& rows, const std::vector<Record>& records) {
-    static const auto copied = runtime::names("{chkbit,schcat,schmgt,rururb,schtype,clcode}");
-    std::vector<std::size_t> compared;
-    for (std::size_t place = 0; place < names.size(); ++place)
-        if (const auto name = runtime::lower(names[place]);
-            name != "chkbit" && (table == "Tavo2k_Master" || !std::ranges::count(copied, name)))
-            compared.push_back(place);
-    if (table != "Tavo2k_Vilnfe" && table != "Tavo2k_Vilppf") {
-        std::map<sql::Row, int> seen;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            sql::Row record;
-            for (const auto place : compared) record.push_back(rows[i][place]);
-            if (const auto [first, added] = seen.try_emplace(std::move(record), records[i].line); !added)
-                throw Error(fmt::format("lines {} and {} hold the same record, which would count twice", first->second,
-                                        records[i].line));
+/// Stands for some values of a row in the checks, which keep it in place of the values: two 64-bit hashes of them.
+struct Fingerprint {
+    std::uint64_t first = 0xcbf29ce484222325, second = 0x84222325cbf29ce4;
+    auto operator<=>(const Fingerprint&) const = default;
+
+    void add_bytes(std::string_view bytes) {
+        for (const auto byte : bytes) {
+            first = (first ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
+            second = std::rotl((second ^ static_cast<unsigned char>(byte)) * 0x9E3779B97F4A7C15, 29);
         }
     }
-    auto keys = keys_of(table);
-    if (kinds_of_rows.contains(table)) keys.push_back(kinds_of_rows.at(table));
-    for (const auto& key : keys) {
-        if (key.empty() && rows.size() > 1)
-            throw Error(fmt::format("it has {} rows, but {} holds one only", rows.size(), table));
-        std::vector<std::size_t> places;
-        for (const auto& column : key) places.push_back(place_in(names, column));
-        std::ranges::sort(places);                                              // named as in the heading
-        if (key.empty() || std::ranges::count(places, names.size())) continue;  // the rows cannot have this key
-        Names headings;
-        for (const auto place : places) headings.push_back(columns[place].heading);
-        std::map<sql::Row, int> seen;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            sql::Row values;
-            for (const auto place : places) values.push_back(rows[i][place]);
-            if (std::ranges::any_of(values, &sql::Value::is_null)) continue;
-            if (const auto [first, added] = seen.try_emplace(values, records[i].line); !added) {
-                Names texts;
-                for (const auto& value : values) texts.push_back(value.text());
-                const auto last = headings.back();
-                headings.pop_back();
-                throw Error(fmt::format("lines {} and {} have the same {} and {} ({}), which {} holds once",
-                                        first->second, records[i].line, runtime::join(headings), last,
-                                        runtime::join(texts), table));
+    void add(const sql::Value& value) {
+        const auto text = value.text();
+        add_bytes(fmt::format("{}{}:", value.is_null() ? 'n' : value.is_text() ? 't' : 'i', text.size()));
+        add_bytes(text);
+    }
+};
+
+struct Mark {
+    Fingerprint print;
+    int line;
+    auto operator<=>(const Mark&) const = default;
+};
+
+/// The lines of the first mark that stands twice, in the order of reading, with the line where it first stood.
+std::optional<std::pair<int, int>> first_repeat(std::vector<Mark>& marks) {
+    std::ranges::sort(marks);
+    std::optional<std::pair<int, int>> first;
+    for (std::size_t i = 1; i < marks.size(); ++i)
+        if (marks[i].print == marks[i - 1].print && (i == 1 || marks[i - 2].print != marks[i].print) &&
+            (!first || marks[i].line < first->second))
+            first = {marks[i - 1].line, marks[i].line};
+    return first;
+}
+
+/// The record that begins on a line of a file, read again for a message.
+Record record_at(const fs::path& file, int line) {
+    Reader reader(file);
+    while (auto record = reader.next())
+        if (record->line == line) return *record;
+    throw Error(fmt::format("it changed while it was loaded, and has no line {} now", line));
+}
+
+/// Only rows that some figure counts would count twice; `value` null stands for any value but null.
+constexpr std::tuple<const char*, const char*, std::optional<int>> counted_rows[] = {
+    {"Tavo2k_Vilhhld", "HHld_YN", 1}, {"Tavo2k_Population", "CodeId", 2}, {"Tavo2k_Teacher", "SlNo", std::nullopt}};
+
+/// What a file's rows must be as a whole. The checks keep a fingerprint of each row and its line, and so take far less
+/// memory than the rows; they read a row again where a message names its values.
+class Checks {
+public:
+    Checks(const fs::path& file, const std::string& table, const std::vector<Column>& columns, const Names& names)
+        : file_(file), table_(table), columns_(columns) {
+        // A record that stands twice would count twice, even where only its check bit or the school's codes that the
+        // compilation copies into it differ. Only centres, which have no number, may stand twice alike.
+        static const auto copied = runtime::names("{chkbit,schcat,schmgt,rururb,schtype,clcode}");
+        for (std::size_t place = 0; place < names.size(); ++place)
+            if (const auto name = runtime::lower(names[place]);
+                name != "chkbit" && (table == "Tavo2k_Master" || !std::ranges::count(copied, name)))
+                compared_.push_back(place);
+        if (table == "Tavo2k_Vilnfe" || table == "Tavo2k_Vilppf") compared_.clear();
+        for (const auto& [counted_table, column, value] : counted_rows)
+            if (table == counted_table) counted_ = {place_in(names, column), value};
+        // A key that stands twice would be refused by the table.
+        auto keys = keys_of(table);
+        if (kinds_of_rows.contains(table)) keys.push_back(kinds_of_rows.at(table));
+        for (const auto& key : keys) {
+            if (key.empty()) {
+                single_row_ = true;
+                continue;
             }
+            std::vector<std::size_t> places;
+            for (const auto& column : key) places.push_back(place_in(names, column));
+            std::ranges::sort(places);                                                     // named as in the heading
+            if (!std::ranges::count(places, names.size())) keys_.push_back({places, {}});  // else the rows lack it
+        }
+        for (const auto& column : choosing_columns(table)) chosen_by_.push_back(place_in(names, column));
+        if (const auto year = place_in(names, "Ac_Year"); year < names.size()) {
+            year_ = year;
+            for (const auto& row : runtime::rows_of("SELECT DISTINCT Ac_Year FROM " + table))
+                held_.insert(row[0].text());
         }
     }
-}
 
-/// Places, codes and the district's own row take the place of those with the same key.
-void make_room(const std::string& table, const Names& columns, const std::vector<sql::Row>& rows) {
-    if (place_in(columns, "Ac_Year") < columns.size() || rows.empty()) return;
-    auto& tran = tran_orcl();
-    for (const auto& key : keys_of(table)) {
-        std::vector<std::size_t> places;
-        Names conditions;
-        for (const auto& column : key) {
-            places.push_back(place_in(columns, column));
-            conditions.push_back(fmt::format("{} = ${}", column, places.size()));
-        }
-        if (std::ranges::count(places, columns.size())) continue;  // the rows cannot have this key
-        if (key.empty() && !tran.execute("DELETE FROM " + table)) throw Error(tran.SQLErrText);
-        const auto statement = fmt::format("DELETE FROM {} WHERE {}", table, runtime::join(conditions, " AND "));
-        for (std::size_t i = 0; !key.empty() && i < rows.size(); ++i) {
-            sql::Row values;
-            for (const auto place : places) values.push_back(rows[i][place]);
-            if (!tran.execute(statement, values)) throw Error(tran.SQLErrText);
+    /// Takes a row into the checks. Returns whether it is worth writing: a year that the table holds already will be
+    /// refused, and so are all of this file's rows.
+    bool add(const sql::Row& row, int line) {
+        ++rows_;
+        if (!compared_.empty() && (!counted_ || counts(row[counted_->first], counted_->second)))
+            records_.push_back({fingerprint(row, compared_), line});
+        for (auto& [places, marks] : keys_)
+            if (std::ranges::none_of(places, [&](auto place) { return row[place].is_null(); }))
+                marks.push_back({fingerprint(row, places), line});
+        std::erase_if(chosen_by_, [&](auto place) { return !row[place].is_null(); });
+        if (year_ && held_.contains(row[*year_].text())) again_.insert(row[*year_].text());
+        return again_.empty();
+    }
+
+    /// Throws at the first record or key that stands twice among the rows taken so far.
+    void require_no_repeats() {
+        if (const auto lines = first_repeat(records_))
+            throw Error(fmt::format("lines {} and {} hold the same record, which would count twice", lines->first,
+                                    lines->second));
+        if (single_row_ && rows_ > 1) throw Error(fmt::format("it has {} rows, but {} holds one only", rows_, table_));
+        for (auto& [places, marks] : keys_) {
+            const auto lines = first_repeat(marks);
+            if (!lines) continue;
+            Names headings, texts;
+            const auto record = record_at(file_, lines->second);
+            for (const auto place : places) {
+                headings.push_back(columns_[place].heading);
+                texts.push_back(value_of(record.fields.at(place), columns_[place], lines->second).text());
+            }
+            const auto last = headings.back();
+            headings.pop_back();
+            throw Error(fmt::format("lines {} and {} have the same {} and {} ({}), which {} holds once", lines->first,
+                                    lines->second, runtime::join(headings), last, shown(runtime::join(texts)), table_));
         }
     }
-}
 
-void insert(const std::string& table, const Names& columns, const std::vector<sql::Row>& rows,
-            const std::vector<Record>& records) {
-    auto& tran = tran_orcl();
-    if (tran.insert(table, columns, rows)) return;
-    const auto error = tran.SQLErrText;
-    // One row at a time, to say which line was refused.
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (!tran.insert(table, columns, std::span(rows).subspan(i, 1)))
-            throw Error(fmt::format("line {}: {}", records[i].line, tran.SQLErrText));
-    throw Error(error);
-}
+    std::size_t rows() const { return rows_; }
 
-/// Some spreadsheets begin a file with a line that names its separator. A comma's is passed over as a blank line.
-void pass_over_separator(std::string& text) {
-    std::smatch line;
-    if (!std::regex_search(text, line, std::regex("sep=(.)(?=\r?\n|$)", std::regex::icase),
-                           std::regex_constants::match_continuous))
-        return;
-    if (line[1] != ",")
+    /// Throws when the rows, now all read, are not what the table may take.
+    void finish() {
+        require_no_repeats();
+        if (!chosen_by_.empty() && rows_ > 0)
+            throw Error(columns_[chosen_by_.front()].heading +
+                        " is empty on every line, but the figures choose the rows they count by it");
+        if (again_.empty()) return;
+        // Yearly records would count twice, so a year is loaded into a table only while the table has none of its rows.
+        Names years(again_.begin(), again_.end()), literals;
+        for (const auto& each : years) literals.push_back("'" + each + "'");  // years are digits and a dash
         throw Error(
-            fmt::format("its first line, \"{}\", says that its fields are separated by \"{}\", and they "
-                        "must be by commas",
-                        line[0].str(), line[1].str()));
-    text.erase(0, line.length());
-}
+            fmt::format("{} already holds {}, whose figures would count twice. To load them anew, delete their "
+                        "rows first (DELETE FROM {} WHERE Ac_Year IN ({})), or load every file into a new database",
+                        table_, runtime::join(years), table_, runtime::join(literals)));
+    }
+
+private:
+    static bool counts(const sql::Value& value, std::optional<int> counted) {
+        return counted ? value == sql::Value(*counted) : !value.is_null();
+    }
+    static Fingerprint fingerprint(const sql::Row& row, const std::vector<std::size_t>& places) {
+        Fingerprint print;
+        for (const auto place : places) print.add(row[place]);
+        return print;
+    }
+
+    struct Key {
+        std::vector<std::size_t> places;
+        std::vector<Mark> marks;
+    };
+
+    fs::path file_;
+    std::string table_;
+    const std::vector<Column>& columns_;
+    std::vector<std::size_t> compared_;
+    std::optional<std::pair<std::size_t, std::optional<int>>> counted_;
+    std::vector<Mark> records_;
+    std::vector<Key> keys_;
+    bool single_row_ = false;
+    std::size_t rows_ = 0;
+    std::vector<std::size_t> chosen_by_;
+    std::optional<std::size_t> year_;
+    std::set<std::string> held_, again_;
+};
+
+/// Writes a file's rows as they come, a batch at a time. Places, codes and the district's own row take the place of
+/// those with the same key, column by column: a column that the file leaves out keeps what the database holds.
+class Writer {
+public:
+    Writer(const std::string& table, const Names& names, const std::function<void()>& on_refusal)
+        : table_(table), names_(names), on_refusal_(on_refusal) {
+        if (place_in(names, "Ac_Year") < names.size()) return;
+        for (const auto& key : keys_of(table)) {
+            std::vector<std::size_t> places;
+            for (const auto& column : key) places.push_back(place_in(names, column));
+            if (std::ranges::count(places, names.size())) continue;  // the rows cannot have this key
+            Names settings, conditions;
+            for (std::size_t place = 0; place < names.size(); ++place)
+                (std::ranges::count(places, place) ? conditions : settings)
+                    .push_back(fmt::format("{} = ${}", names[place], place + 1));
+            if (settings.empty()) settings.push_back(conditions.front());  // finds the row, and changes nothing
+            replacing_ = fmt::format("UPDATE {} SET {}{}{}", table, runtime::join(settings),
+                                     conditions.empty() ? "" : " WHERE ", runtime::join(conditions, " AND "));
+            return;
+        }
+    }
+
+    void add(sql::Row row, int line) {
+        auto& tran = tran_orcl();
+        if (replacing_.empty()) {
+            values_ += row.size();
+            rows_.push_back(std::move(row));
+            lines_.push_back(line);
+            if (values_ >= 50'000) flush();
+        } else if (!tran.execute(replacing_, row)) {
+            refused(line);
+        } else if (tran.SQLNRows == 0 && !tran.insert(table_, names_, std::span(&row, 1))) {
+            refused(line);
+        }
+    }
+
+    void flush() {
+        auto& tran = tran_orcl();
+        if (!rows_.empty() && !tran.insert(table_, names_, rows_)) {
+            const auto error = tran.SQLErrText;
+            if (tran.SQLCode == sql::refused) {
+                on_refusal_();
+                // One row at a time, to say which line was refused.
+                for (std::size_t i = 0; i < rows_.size(); ++i)
+                    if (!tran.insert(table_, names_, std::span(rows_).subspan(i, 1))) refused(lines_[i]);
+            }
+            throw Error(shown(error));
+        }
+        rows_.clear();
+        lines_.clear();
+        values_ = 0;
+    }
+
+private:
+    void refused(int line) const {
+        auto& tran = tran_orcl();
+        throw Error(tran.SQLCode == sql::refused ? fmt::format("line {}: {}", line, shown(tran.SQLErrText))
+                                                 : shown(tran.SQLErrText));
+    }
+
+    std::string table_;
+    const Names& names_;
+    std::function<void()> on_refusal_;
+    std::string replacing_;
+    std::vector<sql::Row> rows_;
+    std::vector<int> lines_;
+    std::size_t values_ = 0;
+};
 
 /// Loads a file into its table, unless another file of `loaded` was its table's. Returns how many rows it held.
-std::size_t load_file(const std::filesystem::path& file, std::map<std::string, std::string>& loaded) {
-    auto text = contents_of(file);
+std::size_t load_file(const fs::path& file, std::map<std::string, fs::path>& loaded) {
+    Reader reader(file);
     const auto table = table_of(file);
-    if (const auto [other, added] = loaded.try_emplace(table, file.filename().string()); !added)
-        throw Error(fmt::format("{} is the file of {} already", other->second, table));
-    while (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);  // the mark by which some programs tell UTF-8
-    if (const auto line = first_line_not_utf8(text))
-        throw Error(fmt::format("it is not in UTF-8 (line {}); save it again in that encoding", line));
-    if (const auto cr = text.find('\r'); text.find('\n') == text.npos && cr != text.npos && cr + 1 < text.size())
-        throw Error("its lines end in a carriage return alone; save it again with the line ends of Windows");
-    pass_over_separator(text);
-    const auto records = records_of(text);
-    if (records.empty()) throw Error("it is empty; its first line must name the columns");
-    const auto table_columns = columns_of_table(table);
-    const auto columns = columns_of(table, table_columns, records.front().fields);
-    std::vector data(records.begin() + 1, records.end());
-    const auto rows = values_of(data, columns);
+    if (const auto [other, added] = loaded.try_emplace(table, file); !added)
+        throw Error(fmt::format("{} is the file of {} already", shown(other->second.filename().string()), table));
+    const auto heading = reader.next();
+    if (!heading) return 0;  // as a program writes a table without rows, without even its heading
+    const auto columns = columns_of(table, columns_of_table(table), heading->fields);
     Names names;
     for (const auto& column : columns) names.push_back(column.name);
-    require_no_repeats(table, columns, names, rows, data);
-    for (const auto& column : choosing_columns(table))
-        if (const auto place = place_in(names, column);
-            !rows.empty() && std::ranges::all_of(rows, [&](const sql::Row& row) { return row[place].is_null(); }))
-            throw Error(column + " is empty on every line, but the figures choose the rows they count by it");
-    require_new_years(table, names, rows);
-    make_room(table, names, rows);
-    insert(table, names, rows, data);
-    return rows.size();
+    Checks checks(file, table, columns, names);
+    Writer writer(table, names, [&] { checks.require_no_repeats(); });
+    while (auto record = reader.next()) {
+        const auto& [line, fields] = *record;
+        // A spreadsheet writes an empty line as a line of empty fields.
+        if (std::ranges::all_of(fields, [](const auto& field) { return without_blanks(field).empty(); })) continue;
+        if (fields.size() != columns.size())
+            throw Error(fmt::format("line {} does not have the heading's {} fields, but {}", line, columns.size(),
+                                    fields.size()));
+        sql::Row row;
+        row.reserve(fields.size());
+        for (std::size_t i = 0; i < fields.size(); ++i) row.push_back(value_of(fields[i], columns[i], line));
+        if (checks.add(row, line)) writer.add(std::move(row), line);
+    }
+    writer.flush();
+    checks.finish();
+    return checks.rows();
 }
 
 /// The yearly tables that hold no row, those that lack a year of Tavo2k_Master, and those that hold a year that it
@@ -474,6 +636,78 @@ std::string years_unlike_the_schools() {
     return note;
 }
 
+/// What the schools and villages lack whose cluster or panchayat no list holds, as a file may well leave them.
+std::string places_listed_nowhere() {
+    constexpr std::pair<const char*, const char*> lacks[] = {
+        {"SELECT COUNT(DISTINCT SchCode) FROM Tavo2k_Master m WHERE ClCode IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+         "Tavo2k_Cluster c WHERE c.Cl_Code = m.ClCode)",
+         "schools have a cluster that Tavo2k_Cluster does not list, so their cards lack its name"},
+        {"SELECT COUNT(DISTINCT SchCode) FROM Tavo2k_Master m WHERE NOT EXISTS (SELECT 1 FROM Tavo2k_Panchayat p "
+         "WHERE p.PnchCd = m.PnchCd)",
+         "schools have no panchayat that Tavo2k_Panchayat lists, so they have no Hindi card"},
+        {"SELECT COUNT(DISTINCT VilCode) FROM Tavo2k_Vilmaster v WHERE NOT EXISTS (SELECT 1 FROM Tavo2k_Cluster c "
+         "WHERE c.Cl_Code = v.Cl_Code)",
+         "villages have no cluster that Tavo2k_Cluster lists, so their pre-primary facilities are left out of the "
+         "table by cluster"}};
+    std::string note;
+    for (const auto& [count, lack] : lacks)
+        if (const auto found = runtime::rows_of(count)[0][0].integer(); found > 0)
+            note += fmt::format(
+                "\n{} {}.", found,
+                found == 1 ? std::regex_replace(lack, std::regex("^(\\w+)s have"), "$1 has") : std::string(lack));
+    return note;
+}
+
+/// The line of a file whose field in `column` is `code`.
+int line_holding(const fs::path& file, const std::string& column, const std::string& code) {
+    Reader reader(file);
+    const auto heading = reader.next();
+    const auto place = place_in(heading.value().fields, column);
+    while (auto record = reader.next())
+        if (place < record->fields.size() && without_blanks(record->fields[place]) == code) return record->line;
+    return 0;
+}
+
+/// Codes by which a table's rows find their place in another's list. Where a spreadsheet took them for numbers in one
+/// file and not in the other, the two no longer agree: a code lacks the leading zeros that the other file's has. Each
+/// query gives such a code, the code it should be, and whether the first is the table's (1) or the list's (0).
+struct Listed {
+    const char *table, *column, *list, *listed, *unlike, *query;
+};
+constexpr Listed listed_codes[] = {
+    {"Tavo2k_Master", "PnchCd", "Tavo2k_Panchayat", "PnchCd", "is not a code that Tavo2k_Panchayat lists, but {} is",
+     "WITH unlisted AS (SELECT DISTINCT PnchCd AS code FROM Tavo2k_Master m WHERE NOT EXISTS (SELECT 1 FROM "
+     "Tavo2k_Panchayat p WHERE p.PnchCd = m.PnchCd)) SELECT CASE WHEN length(p.PnchCd) > length(u.code) THEN u.code "
+     "ELSE p.PnchCd END, CASE WHEN length(p.PnchCd) > length(u.code) THEN p.PnchCd ELSE u.code END, CASE WHEN "
+     "length(p.PnchCd) > length(u.code) THEN 1 ELSE 0 END FROM unlisted u JOIN Tavo2k_Panchayat p ON ltrim(p.PnchCd, "
+     "'0') = ltrim(u.code, '0') ORDER BY 3 DESC, 1 LIMIT 1"},
+    // A habitation's code begins with its block's, which is read by position.
+    {"Tavo2k_Population", "BvhCode", "Tavo2k_Block", "BlkCd",
+     "does not begin with a block that Tavo2k_Block lists, but {} would",
+     "SELECT p.BvhCode, '0' || p.BvhCode, 1 FROM Tavo2k_Population p JOIN Tavo2k_Block b ON b.BlkCd = '0' || "
+     "substr(p.BvhCode, 1, 1) WHERE NOT EXISTS (SELECT 1 FROM Tavo2k_Block x WHERE x.BlkCd = substr(p.BvhCode, 1, 2)) "
+     "ORDER BY 1 LIMIT 1"}};
+
+/// Refuses the file of a code that lost its leading zeros, once all files are in. Returns how many it refused.
+int codes_that_lost_zeros(const std::map<std::string, fs::path>& loaded) {
+    int refused = 0;
+    for (const auto& [table, column, list, listed, unlike, query] : listed_codes) {
+        const auto found = runtime::rows_of(query);
+        if (found.empty()) continue;
+        const auto code = found[0][0].text(), whole = found[0][1].text();
+        const bool in_table = found[0][2] == 1;
+        const auto file = loaded.find(in_table ? table : list);
+        if (file == loaded.end()) continue;  // the database held it before, and this load is not its cause
+        const std::string named = in_table ? column : listed;
+        const auto what = in_table ? fmt::format(fmt::runtime(unlike), whole)
+                                   : fmt::format("is no code of {}, but {} is", table, whole);
+        std::cerr << shown(file->second.string()) << " was refused: line " << line_holding(file->second, named, code)
+                  << ", column " << named << ": \"" << shown(code) << "\" " << what << "; " << zeros_dropped << '\n';
+        ++refused;
+    }
+    return refused;
+}
+
 /// Every card names the district and every figure is counted by block, so a load may leave the database with neither.
 /// Tells what is missing and returns how many files are.
 int missing_places(const Names& files, int& refused) {
@@ -485,33 +719,65 @@ int missing_places(const Names& files, int& refused) {
         if (!runtime::rows_of(fmt::format("SELECT 1 FROM {} WHERE {} IS NOT NULL LIMIT 1", table, column)).empty())
             continue;
         const auto given = std::ranges::find(files, std::string(table), [](const std::string& file) {
-            return compile::table_named(std::filesystem::path(file).stem().string());
+            return compile::table_named(fs::path(file).stem().string());
         });
         if (given == files.end())
             ++missing, std::cerr << table << ".csv is missing: " << lack << '\n';
         else
-            ++refused, std::cerr << *given << " was refused: " << lack << '\n';
+            ++refused, std::cerr << shown(*given) << " was refused: " << lack << '\n';
     }
     return missing;
+}
+
+/// Whether the database itself has failed, rather than refused what a file holds: no file could be loaded after it.
+bool database_failed() {
+    const auto& failure = tran_orcl().first_failure();
+    return failure && failure->code != sql::refused;
+}
+
+/// Tells the database's failure once, in its own words, and throws.
+[[noreturn]] void stop(const std::string& while_doing) {
+    auto& tran = tran_orcl();
+    const auto words = tran.first_failure() ? std::string(tran.first_failure()->what()) : tran.SQLErrText;
+    tran.rollback();
+    throw Error(fmt::format("The database failed {}: {}\nThe load ended there, so none was loaded.", while_doing,
+                            shown(words)));
 }
 
 }  // namespace
 
 bool load(const Names& files) {
     auto& tran = tran_orcl();
-    if (!compile::has_schema(tran)) throw Error(tran.SQLErrText);
+    tran.forget_failure();
+    if (!compile::has_schema(tran)) {
+        if (database_failed()) stop("before the first file");
+        throw Error(tran.SQLErrText + "\nThe load ended there, so none was loaded.");
+    }
+    // Held before the first look at what the tables hold, so that of two loads at once, one finds the other's years.
+    if (!tran.begin()) stop("before the first file");
     int refused = 0;
     Names without_rows;
-    std::map<std::string, std::string> loaded;
+    std::map<std::string, fs::path> loaded;
     for (const auto& file : files) {
         try {
-            if (load_file(file, loaded) == 0) without_rows.push_back(std::filesystem::path(file).filename().string());
+            if (load_file(file, loaded) == 0) without_rows.push_back(shown(fs::path(file).filename().string()));
         } catch (const Error& error) {
-            std::cerr << file << " was refused: " << error.what() << '\n';
+            if (database_failed()) stop("while " + shown(file) + " was loaded");
+            std::cerr << shown(file) << " was refused: " << error.what() << '\n';
             ++refused;
         }
     }
-    const auto missing = refused == 0 ? missing_places(files, refused) : 0;
+    // Whatever fails from here on is the database's failure, as every file has been read.
+    const auto or_stop = [&](const auto& look) {
+        try {
+            return look();
+        } catch (const Error&) {
+            if (tran.first_failure()) stop("while it looked over the files");
+            throw;
+        }
+    };
+    if (refused == 0) refused += or_stop([&] { return codes_that_lost_zeros(loaded); });
+    const auto missing = refused == 0 ? or_stop([&] { return missing_places(files, refused); }) : 0;
     if (refused > 0 || missing > 0) {
         tran.rollback();
         Names causes;
@@ -522,12 +788,11 @@ bool load(const Names& files) {
         throw Error(runtime::join(causes, " and ") + ", so none was loaded.");
     }
     // Told only once the files are in, but looked for while a failure still leaves the database as it was.
-    auto note =
-        without_rows.empty()
-            ? std::string()
-            : "\nThese files have a heading and no row, so they added nothing: " + runtime::join(without_rows) + ".";
-    note += years_unlike_the_schools();
-    if (!tran.commit()) throw Error(tran.SQLErrText);
+    auto note = without_rows.empty()
+                    ? std::string()
+                    : "\nThese files hold no row, so they added nothing: " + runtime::join(without_rows) + ".";
+    note += or_stop([] { return years_unlike_the_schools() + places_listed_nowhere(); });
+    if (!tran.commit()) stop("as it saved the files");
 
     std::vector<sql::Row> years;
     try {

@@ -192,7 +192,10 @@ TEST_P(Admin, LoadReplacesPlacesAndCodesAndLoadsAllFilesOrNone) {
     EXPECT_EQ(one("SELECT * FROM Tavo2k_District"), "Newpur 3");
     EXPECT_EQ(one("SELECT COUNT(*), MIN(BlkName) FROM Tavo2k_Block WHERE BlkCd = '01'"), "1 Amba, Garh");
     EXPECT_EQ(one("SELECT BlkName FROM Tavo2k_Block WHERE BlkCd = '02'"), "Bhim 5\" nagar");
-    EXPECT_EQ(one("SELECT * FROM Tavo2k_SchMgt WHERE SchMgt_Id = 4"), "4 Aided -");
+    // A column that a file leaves out keeps what the database holds: here the management's Hindi caption.
+    EXPECT_EQ(one("SELECT * FROM Tavo2k_SchMgt WHERE SchMgt_Id = 4"),
+              "4 Aided \u0928\u093F\u091C\u0940 \u0938\u0939\u093E\u092F\u0924\u093E "
+              "\u092A\u094D\u0930\u093E\u092A\u094D\u0924");
     EXPECT_EQ(one("SELECT Process_Id, COUNT(*) FROM Tavo2k_Process GROUP BY 1 ORDER BY 1"), "1 3; 2 1");
 
     const auto before = all_of("Tavo2k_Enrolment09");
@@ -209,6 +212,22 @@ TEST_P(Admin, LoadReplacesPlacesAndCodesAndLoadsAllFilesOrNone) {
                                HasSubstr("3 of 4 files were refused, so none was loaded.")));
     EXPECT_EQ(one("SELECT BlkName FROM Tavo2k_Block WHERE BlkCd = '01'"), "Amba, Garh");
     EXPECT_TRUE(all_of("Tavo2k_Enrolment09") == before);
+
+    ASSERT_EQ(admin({"load", source, csv("Tavo2k_District", "DistName\nOtherpur\n")}).exit_code, 0);
+    EXPECT_EQ(one("SELECT * FROM Tavo2k_District"), "Otherpur 3");
+}
+
+TEST_P(Admin, OfTwoLoadsOfOneFileAtOnceOneIsRefused) {
+    run("DELETE FROM Tavo2k_Vilppf");
+    report::save_bytes("VilCode,Ac_Year,Facil_Type,Tot_Boys\n01001,2010-11,1,7\n01002,2010-11,2,5\n",
+                       file("Tavo2k_Vilppf.csv"));
+    std::vector<std::unique_ptr<Program>> loads;
+    for (int i = 0; i < 2; ++i)
+        loads.push_back(std::make_unique<Program>(tavo_admin, Lines{"load", source, file("Tavo2k_Vilppf.csv")}));
+    const auto first = loads[0]->finish(), second = loads[1]->finish();
+    EXPECT_EQ(first.exit_code + second.exit_code, 1) << first.err << second.err;
+    EXPECT_THAT(first.err + second.err, HasSubstr("so none was loaded."));
+    EXPECT_EQ(one("SELECT COUNT(*), SUM(Tot_Boys) FROM Tavo2k_Vilppf"), "2 12");
 }
 
 TEST_P(Admin, LoadRefusesAPipeOrAFolderWithoutWaitingForIt) {
@@ -243,19 +262,36 @@ TEST_P(Admin, ALoadThatFailsAtAnyStatementLoadsNothingAndSaysSo) {
     const auto name_of_01 = [&] { return one("SELECT BlkName FROM Tavo2k_Block WHERE BlkCd = '01'"); };
     const auto before = name_of_01();
     ASSERT_NE(before, "Sonanagar");
-    // Up to the statement after which the files are in and the compilations begin.
-    for (int nth = 1; nth < 100; ++nth) {
-        const auto outcome =
-            admin({"load", source, file("Tavo2k_Block.csv")}, {fmt::format("TAVO_FAIL_STATEMENT={}:refused", nth)});
-        if (outcome.exit_code == 0 || outcome.err.find("The files were loaded") != std::string::npos) {
-            EXPECT_GT(nth, 2);
-            EXPECT_EQ(name_of_01(), "Sonanagar") << nth;
-            return;
+    // The database's own words for a missing right and for a full disk or a lost connection; a refused statement is
+    // the file's fault, told as its refusal.
+    const std::tuple<const char*, const char*, const char*> ways[] = {
+        {"denied", "A right is missing", "permission denied"},
+        {"unavailable", "database or disk is full", "terminating connection"},
+        {"refused", "", ""}};
+    for (const auto& [way, in_file, on_server_] : ways) {
+        const std::string words = on_server() ? on_server_ : in_file;
+        // Up to the statement after which the files are in and the compilations begin.
+        for (int nth = 1;; ++nth) {
+            ASSERT_LT(nth, 100) << "the load never got through";
+            const auto outcome =
+                admin({"load", source, file("Tavo2k_Block.csv")}, {fmt::format("TAVO_FAIL_STATEMENT={}:{}", nth, way)});
+            if (outcome.exit_code == 0 || outcome.err.find("The files were loaded") != std::string::npos) {
+                EXPECT_GT(nth, 2);
+                EXPECT_EQ(name_of_01(), "Sonanagar") << nth;
+                run(fmt::format("UPDATE Tavo2k_Block SET BlkName = '{}' WHERE BlkCd = '01'", before));
+                break;
+            }
+            EXPECT_EQ(outcome.exit_code, 1) << nth;
+            ASSERT_EQ(name_of_01(), before) << "statement " << nth << '\n' << outcome.err;
+            EXPECT_THAT(outcome.err, EndsWith(", so none was loaded.\n")) << way << ' ' << nth;
+            if (words.empty()) continue;
+            EXPECT_THAT(outcome.err,
+                        testing::AllOf(HasSubstr("The database failed "), HasSubstr(words), Not(HasSubstr("line ")),
+                                       Not(HasSubstr("was refused")), Not(HasSubstr("lost the transaction"))))
+                << way << ' ' << nth;
+            EXPECT_EQ(outcome.err.find(words), outcome.err.rfind(words)) << outcome.err;
         }
-        EXPECT_EQ(outcome.exit_code, 1) << nth;
-        ASSERT_EQ(name_of_01(), before) << "statement " << nth << '\n' << outcome.err;
     }
-    ADD_FAILURE() << "the load never got through";
 }
 
 /// Runs the README's recipe for real data on the files of a folder, which it loads into a new database.
@@ -328,11 +364,15 @@ protected:
         return lines;
     }
 
+    /// The rows of a query, each as `line_of` writes it, joined by "; ".
     static std::string count_in(const std::string& district, const std::string& select) {
         sql::Transaction other;
         other.ServerName = district;
         const auto rows = other.connect() ? other.rows(select) : std::nullopt;
-        return rows ? line_of(rows->front()) : other.SQLErrText;
+        if (!rows) return other.SQLErrText;
+        Lines lines;
+        for (const auto& row : *rows) lines.push_back(line_of(row));
+        return runtime::join(lines, "; ");
     }
 };
 ON_BOTH_DATABASES(Recipe);
@@ -384,18 +424,71 @@ TEST_P(Recipe, LoadsADistrictThatGivesTheSameResultsOnceOnly) {
     std::filesystem::copy(files / "Tavo2k_EnrolAge.csv", lone / "Tavo2k_EnrolAge.csv");
     edit(lone / "Tavo2k_EnrolAge.csv", "\n[^,\n]*,[^,\n]*(2008-09|2009-10)[^,\n]*,[^\n]*", "");
     edit(lone / "Tavo2k_EnrolAge.csv", "(\n0100101),2010-11,", "$1,2011-12,");
+    // As the sqlite3 shell writes a table without rows: without even its heading.
+    report::save_bytes("", lone / "Tavo2k_Vilinst.csv");
     const auto heading_only = run_in(lone, new_district(lone));
     EXPECT_EQ(heading_only.exit_code, 0) << heading_only.err;
     EXPECT_THAT(heading_only.err,
-                testing::AllOf(HasSubstr("These files have a heading and no row, so they added nothing: "
-                                         "Tavo2k_Teacher.csv.\nThese yearly tables hold no row, as no file gave "
+                testing::AllOf(HasSubstr("These files hold no row, so they added nothing: Tavo2k_Teacher.csv, "
+                                         "Tavo2k_Vilinst.csv.\nThese yearly tables hold no row, as no file gave "
                                          "them one: "),
                                HasSubstr(" Tavo2k_Teacher, "), HasSubstr(" Tavo2k_Vilinst, "),
                                Not(HasSubstr("Tavo2k_Master, ")), Not(HasSubstr("Tavo2k_Vilmaster")),
                                Not(HasSubstr("Tavo2k_Process")),
+                               // Without the files of clusters and panchayats, none of the 60 schools and 21
+                               // villages has its own.
                                EndsWith(".\nThese yearly tables lack years that Tavo2k_Master holds: Tavo2k_EnrolAge "
                                         "(2008-09, 2009-10).\nThese yearly tables hold years that Tavo2k_Master "
-                                        "lacks, which no compilation counts: Tavo2k_EnrolAge (2011-12).\n")));
+                                        "lacks, which no compilation counts: Tavo2k_EnrolAge (2011-12).\n60 schools "
+                                        "have a cluster that Tavo2k_Cluster does not list, so their cards lack its "
+                                        "name.\n60 schools have no panchayat that Tavo2k_Panchayat lists, so they "
+                                        "have no Hindi card.\n21 villages have no cluster that Tavo2k_Cluster lists, "
+                                        "so their pre-primary facilities are left out of the table by cluster.\n")));
+}
+
+TEST_P(Recipe, LoadsWhatOtherProgramsWriteAndRowsThatCountForNothing) {
+    const auto files = entered_files();
+    struct Edit {
+        const char* name;
+        std::string pattern, by;
+    };
+    const Edit edits[] = {
+        // Python's csv module on Windows doubles the carriage return; a file may end in a carriage return alone.
+        {"Tavo2k_BldStatus.csv", "\n", "\r\r\n"},
+        {"Tavo2k_Block.csv", "\n", "\r\n"},
+        {"Tavo2k_Block.csv", "\r\n$", "\r"},
+        {"Tavo2k_Village.csv", "\n01001,[^\n]*", "\n01001, \"Sona, \"\"Old\"\" nagar\""},
+        {"Tavo2k_VarSettings.csv", "\n$", "\n1999-00,EQP1,Old kitchen,\n"},
+        {"Tavo2k_Master.csv", "\n(0100101,2008-09,(?:[^,]*,){4})0,", "\n$1 ,"},
+        // Teachers without a serial number, households that do not count and children outside the count add
+        // nothing, however often they stand; centres have no number, and each counts.
+        {"Tavo2k_Teacher.csv", "\n(0100101,2008-09,)1,([^\n]*)", "\n$1,$2\n$1,$2"},
+        {"Tavo2k_Vilhhld.csv", "\n01002,2008-09,2,[^\n]*", "$&$&"},
+        {"Tavo2k_Population.csv", "\n[^,\n]*,2008-09,1,[^\n]*", "$&$&"},
+        {"Tavo2k_Vilppf.csv", "\n01001,2009-10,[^\n]*", "$&$&"},
+    };
+    for (const auto& [name, pattern, by] : edits) edit(files / name, pattern, by);
+    const auto district = new_district(files);
+    const auto outcome = run_in(files, district);
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_THAT(outcome.err, Not(HasSubstr(" lists")));
+    const std::pair<const char*, const char*> figures[] = {
+        {"SELECT COUNT(*) FROM Tavo2k_BldStatus WHERE VISIBLE_YN = 0 AND BldStatus_Desc = 'Private'", "1"},
+        {"SELECT BlkName FROM Tavo2k_Block ORDER BY BlkCd", "Ambagarh; Kundalkot; Bhimnagar"},
+        {"SELECT VilName FROM Tavo2k_Village WHERE VilCode = '01001'", "Sona, \"Old\" nagar"},
+        {"SELECT Var_Lbl FROM Tavo2k_VarSettings WHERE Ac_Year = '1999-00'", "Old kitchen"},
+        {"SELECT SchCode FROM Tavo2k_Master WHERE SchStatus IS NULL", "0100101"},
+        {"SELECT COUNT(*) FROM Tavo2k_Teacher WHERE SlNo IS NULL", "2"},
+        {"SELECT COUNT(*) FROM Tavo2k_Vilhhld WHERE VilCode = '01002' AND Ac_Year = '2008-09'", "2"},
+        // The sample has 5 such rows, 2 of them in 2008-09, and 2 facilities of village 01001 in 2009-10.
+        {"SELECT COUNT(*) FROM Tavo2k_Population WHERE CodeId = 1", "7"},
+        {"SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE VilCode = '01001' AND Ac_Year = '2009-10'", "4"},
+    };
+    for (const auto& [select, figure] : figures) EXPECT_EQ(count_in(district, select), figure) << select;
+    // The village figures of 2008-09, as the sample gives them.
+    ASSERT_EQ(admin({"compile", source, "village", "2010-11"}).exit_code, 0);
+    const auto summary = "SELECT * FROM Tavo2kR_Vilsummary WHERE Ac_Year = '2008-09' ORDER BY BlkCd";
+    EXPECT_EQ(count_in(district, summary), count_in(source, summary));
 }
 
 TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
@@ -480,6 +573,46 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         {"Tavo2k_Block.csv", "", "",
          "Tavo2k_Block.csv is missing: the database would list no block, and every figure is counted by block",
          "tavo-admin: a file is missing, so none was loaded.\n"},
+        // Each column by which the figures choose their rows, left out on its own.
+        {"Tavo2k_Vilhhld.csv", "(^|\n)((?:[^,\n]*,){2})[^,\n]*,", "$1$2",
+         "Tavo2k_Vilhhld.csv was refused: its heading lacks HHld_YN, by which the figures choose the rows"},
+        {"Tavo2k_Population.csv", "(^|\n)((?:[^,\n]*,){2})[^,\n]*,", "$1$2",
+         "Tavo2k_Population.csv was refused: its heading lacks CodeId, by which"},
+        {"Tavo2k_Vilnfe.csv", "(^|\n)((?:[^,\n]*,){2})[^,\n]*,", "$1$2",
+         "Tavo2k_Vilnfe.csv was refused: its heading lacks Nature, by which"},
+        {"Tavo2k_Vilnfe.csv", "(^|\n)((?:[^,\n]*,){3})[^,\n]*,", "$1$2",
+         "Tavo2k_Vilnfe.csv was refused: its heading lacks Mgt_Type, by which"},
+        {"Tavo2k_Vilppf.csv", "(^|\n)((?:[^,\n]*,){2})[^,\n]*,", "$1$2",
+         "Tavo2k_Vilppf.csv was refused: its heading lacks Facil_Type, by which"},
+        // Codes by which files are joined, without their leading zeros or with a character too many.
+        {"Tavo2k_Cluster.csv", "\n010001,", "\n10001,",
+         "Tavo2k_Cluster.csv was refused: line 2, column Cl_Code: \"10001\" is not a code of 6 characters, such as "
+         "010001; a spreadsheet drops the leading zeros of a column that is not text"},
+        {"Tavo2k_Vilmaster.csv", "\n(01001,2008-09,)0(10001,)", "\n$1$2",
+         "Tavo2k_Vilmaster.csv was refused: line 2, column Cl_Code: \"10001\" is not a code of 6 characters"},
+        {"Tavo2k_Master.csv", "\n(0100101,2008-09,01,01001,)0(10001,)", "\n$1$2",
+         "Tavo2k_Master.csv was refused: line 2, column ClCode: \"10001\" is not a code of 6 characters"},
+        {"Tavo2k_Teacher.csv", "\n0100101,", "\n01001011,",
+         "Tavo2k_Teacher.csv was refused: line 2, column SchCode: \"01001011\" is not a code of 7 characters"},
+        {"Tavo2k_Panchayat.csv", "\n01001,", "\n1001,",
+         "Tavo2k_Panchayat.csv was refused: line 2, column PnchCd: \"1001\" is no code of Tavo2k_Master, but 01001 "
+         "is; a spreadsheet drops the leading zeros of a column that is not text"},
+        {"Tavo2k_Master.csv", "(\n0100102,2008-09,[^\n]*?\"),01001,", "$1,1001,",
+         "Tavo2k_Master.csv was refused: line 3, column PnchCd: \"1001\" is not a code that Tavo2k_Panchayat lists, "
+         "but 01001 is; a spreadsheet drops the leading zeros of a column that is not text"},
+        {"Tavo2k_Population.csv", "\n0100102,2008-09,", "\n100102,2008-09,",
+         "Tavo2k_Population.csv was refused: line 3, column BvhCode: \"100102\" does not begin with a block that "
+         "Tavo2k_Block lists, but 0100102 would; a spreadsheet drops the leading zeros of a column that is not text"},
+        {"Tavo2k_Teacher.csv", "\n0100101,", "\n \t ,",
+         "Tavo2k_Teacher.csv was refused: line 2 has no SchCode, which every row must have"},
+        {"Tavo2k_Village.csv", "\n01002,", std::string("\n01002,\0", 8),
+         "Tavo2k_Village.csv was refused: it is not in UTF-8 (line 3)"},
+        // The line of a record, after one that spans two.
+        {"Tavo2k_Block.csv", "\n01,[^\n]*\n02,", "\n01,\"Two\nlines\"\n2,",
+         "Tavo2k_Block.csv was refused: line 4, column BlkCd: \"2\" is not a code of 2 characters"},
+        // A control character in a message would act on the terminal.
+        {"Tavo2k_Block.csv", "BlkName", "Blk\rName",
+         "Tavo2k_Block.csv was refused: its heading \"Blk\\rName\" is not a column of Tavo2k_Block"},
     };
     for (int i = 0; const auto& [name, pattern, by, message, last_words] : cases) {
         const auto folder = file("case" + std::to_string(++i));
@@ -496,6 +629,8 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         EXPECT_THAT(outcome.err, HasSubstr(message)) << outcome.err;
         EXPECT_THAT(outcome.err, EndsWith(last_words)) << outcome.err;
         EXPECT_EQ(outcome.out, "") << name;  // nor was any year compiled
+        EXPECT_FALSE(std::ranges::any_of(outcome.err, [](unsigned char c) { return c < 0x20 && c != '\n'; }))
+            << outcome.err;
         EXPECT_EQ(count_in(district,
                            "SELECT (SELECT COUNT(*) FROM Tavo2k_BldStatus), (SELECT COUNT(*) FROM Tavo2k_Block), "
                            "(SELECT COUNT(*) FROM Tavo2k_District), (SELECT COUNT(*) FROM Tavo2k_Master)"),
