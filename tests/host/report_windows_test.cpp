@@ -401,6 +401,37 @@ TEST_P(ReportWindows, AFilterWithoutAValueIsRefusedAndTheRowsShownStay) {
     EXPECT_EQ(shown().row_count(), 7);
 }
 
+TEST_P(ReportWindows, EveryComparisonReadsAFigureTypedAsThePageShowsIt) {
+    compile();
+    run("UPDATE Tavo2kR_Vilsummary SET TPOP_610_B = TPOP_610_B + 1000");  // for figures in thousands
+    desktop::open("w_village_repopt");
+    const auto& w = window("w_village_repopt");
+    const auto& reports = w.list("lb_report");
+    click_item(w, "lb_report", reports.row(reports.findItems("Child population", Qt::MatchExactly).at(0)));
+    pick(w, "ddlb_blk", "01");
+    click(w, "cb_show");
+    settle();
+    // The block's first row, "All children", with a figure in thousands under the first heading of figures.
+    const auto lines = text_lines(shown().page(0));
+    const auto all = std::ranges::find_if(lines, [](const auto& line) { return line.starts_with("All children|"); });
+    ASSERT_NE(all, lines.end());
+    const auto figure = runtime::split(*all, '|').at(1);
+    ASSERT_THAT(figure, HasSubstr(","));
+    const auto heading = QString::fromStdString(shown().definition().headings.at(1).second);
+    auto digits = figure;
+    std::erase(digits, ',');
+
+    for (const auto& [comparison, value] : {std::pair{"contains", figure}, {"contains", figure.substr(1)},
+                                            {"contains", digits}, {"=", figure}, {">=", figure}, {"<=", figure}}) {
+        change_rows("m_filter", heading, [comparison = comparison, value = value](QDialog& dialog) {
+            dialog.findChild<QComboBox*>("ddlb_comparison")->setCurrentText(comparison);
+            dialog.findChild<QLineEdit*>()->setText(QString::fromStdString(value));
+        });
+        EXPECT_THAT(text_lines(shown().page(0)), Contains(*all)) << comparison << ' ' << value;
+    }
+    EXPECT_THAT(user.take(), IsEmpty());
+}
+
 TEST_P(ReportWindows, PrintAllPrintsEveryBlockInTheSortAndFilterShown) {
     show_sorted_and_filtered();
     user.answers = {Answer::yes};
