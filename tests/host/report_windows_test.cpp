@@ -270,16 +270,32 @@ TEST_P(ReportWindows, PageKeysTurnTheReportOrTheSqlWhileThatIsOpen) {
     EXPECT_THAT(contents_of(file("query.sql")), HasSubstr("FROM Tavo2kR_TchByAgeGrp"));
 }
 
-TEST_P(ReportWindows, LastPageShowsTheLastRowsOfAPageTallerThanTheWindow) {
+TEST_P(ReportWindows, EveryPageKeyShowsAPageFromItsTopInEveryViewAndZoom) {
     compile();
-    for (const auto* title : {"Schools by type of building", "Teachers by age group and caste"}) {
-        show(title);
-        auto* bar = dw_1("w_report").verticalScrollBar();
-        ASSERT_GT(bar->maximum(), 0) << title;
-        press("w_frame", QString("Ctrl+L"));
-        EXPECT_EQ(bar->value(), bar->maximum()) << title;
-        press("w_frame", QString("Ctrl+F"));
-        EXPECT_EQ(bar->value(), 0) << title;
+    select("Teachers by caste");
+    pick(window(chooser), "ddlb_blk", "01");
+    click(window(chooser), "cb_show");
+    settle();
+    auto& dw_1 = ReportWindows::dw_1("w_report");
+    ASSERT_EQ(dw_1.page_count(), 3);
+    auto* bar = dw_1.verticalScrollBar();
+    const std::pair<bool, const char*> views[] = {
+        {false, nullptr}, {true, nullptr}, {true, "m_25%"}, {true, "m_50%"}, {true, "m_normal"}, {true, "m_300%"}};
+    for (const auto& [preview, zoom] : views) {
+        const auto view = fmt::format("{} {}", preview ? "preview" : "ordinary", zoom ? zoom : "");
+        if (dw_1.preview() != preview) choose("w_report", "m_printpreview");
+        if (zoom) choose("w_report", zoom);
+        settle();
+        ASSERT_EQ(dw_1.preview(), preview) << view;
+        press("w_frame", QString("Ctrl+F, Ctrl+N"));
+        const int pitch = bar->value();  // from the top of one page to the top of the next
+        ASSERT_GT(pitch, 0) << view;
+        for (const auto& [keys, page] : {std::pair{"Ctrl+L", 2}, {"Ctrl+V", 1}, {"Ctrl+L", 2}, {"Ctrl+N", 2},
+                                         {"Ctrl+F", 0}, {"Ctrl+N", 1}, {"Ctrl+N", 2}, {"Ctrl+V", 1}}) {
+            press("w_frame", QString(keys));
+            EXPECT_EQ(dw_1.current_page(), page) << view << ' ' << keys;
+            EXPECT_EQ(bar->value(), page * pitch) << view << ' ' << keys << ": the page's top at the window's";
+        }
     }
 }
 
