@@ -504,18 +504,30 @@ protected:
         return runtime::join(texts);
     }
 
-    /// Clicks a box in the sheet's title bar.
-    static void click_box(const char* name, QStyle::SubControl box) {
-        auto& holder = holder_of(name);
+    /// Where a box, or the caption, lies in the sheet's title bar.
+    static QPoint place_of(const QMdiSubWindow& holder, QStyle::SubControl box) {
         QStyleOptionTitleBar option;
         option.initFrom(&holder);
         option.rect = {0, 0, holder.width(), holder.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &holder)};
         option.titleBarFlags = holder.windowFlags();
         option.titleBarState = static_cast<int>(holder.windowState());
         option.subControls = QStyle::SC_All;
-        const auto at = holder.style()->subControlRect(QStyle::CC_TitleBar, &option, box, &holder).center();
-        for (const auto& step : {QPoint(1, 0), QPoint()})  // the holder acts on the box that the pointer moved over
-            QTest::mouseMove(&holder, at + step);
+        return holder.style()->subControlRect(QStyle::CC_TitleBar, &option, box, &holder).center();
+    }
+
+    /// Clicks a box in the sheet's title bar, after the pointer has glided over it.
+    static void click_box(const char* name, QStyle::SubControl box) {
+        auto& holder = holder_of(name);
+        const auto at = place_of(holder, box);
+        for (const auto& step : {QPoint(1, 0), QPoint()}) QTest::mouseMove(&holder, at + step);
+        QTest::mouseClick(&holder, Qt::LeftButton, {}, at);
+        settle();
+    }
+
+    /// Clicks there after a single move of the pointer, as a quick hand or a tablet's pen gives.
+    static void jump_and_click(QMdiSubWindow& holder, QStyle::SubControl box) {
+        const auto at = place_of(holder, box);
+        QTest::mouseMove(&holder, at);
         QTest::mouseClick(&holder, Qt::LeftButton, {}, at);
         settle();
     }
@@ -557,6 +569,61 @@ TEST_P(Sheets, AMinimisedSheetStaysInSightAndComesBackByMouseOrKeyboard) {
         click_box(name, QStyle::SC_TitleBarNormalButton);
         EXPECT_FALSE(holder.isMinimized()) << name;
         EXPECT_EQ(holder.geometry(), before) << name;
+    }
+    EXPECT_THAT(user.take(), IsEmpty());
+}
+
+TEST_P(Sheets, AClickOnAMinimisedSheetsBoxActsOnTheBoxUnderThePointer) {
+    compile();
+    show("Schools by management");
+    for (const auto* name : {chooser, "w_report"}) click_box(name, QStyle::SC_TitleBarMinButton);
+    const auto holders = [] {
+        std::vector<QMdiSubWindow*> found{&holder_of(chooser), &holder_of("w_report")};
+        std::ranges::sort(found, {}, [](const auto* holder) { return holder->x(); });
+        return found;
+    };
+    const auto order = holders();
+    for (int round = 1; round <= 3; ++round)
+        for (bool left : {true, false}) {
+            SCOPED_TRACE(fmt::format("round {}, the {} one", round, left ? "left" : "right"));
+            auto* clicked = left ? order.front() : order.back();
+            auto* other = left ? order.back() : order.front();
+            ASSERT_TRUE(clicked->isMinimized() && other->isMinimized());
+            clicked->mdiArea()->setActiveSubWindow(other);  // so that the press brings the clicked one to the front
+            settle();
+            const auto place = clicked->geometry();
+            QTest::mouseMove(clicked, place_of(*clicked, QStyle::SC_TitleBarNormalButton));
+            QTest::mousePress(clicked, Qt::LeftButton, {}, place_of(*clicked, QStyle::SC_TitleBarNormalButton));
+            EXPECT_EQ(clicked->geometry(), place) << "while the button is down";
+            QTest::mouseRelease(clicked, Qt::LeftButton, {}, place_of(*clicked, QStyle::SC_TitleBarNormalButton));
+            settle();
+            EXPECT_FALSE(clicked->isMinimized());
+            EXPECT_TRUE(other->isMinimized());
+            EXPECT_EQ(in_front(), clicked);
+            EXPECT_EQ(holders(), order) << "the icons keep their places";
+            if (HasFailure()) return;
+            jump_and_click(*clicked, QStyle::SC_TitleBarMinButton);
+        }
+    EXPECT_THAT(user.take(), IsEmpty());
+}
+
+TEST_P(Sheets, AClickOnTheTitleAndThenOnABoxActsOnTheBoxAtOnce) {
+    compile();
+    show("Schools by management");
+    for (const auto* name : {"w_report", chooser, "w_report"}) {
+        auto& holder = holder_of(name);
+        for (const auto* other : {chooser, "w_report"})  // both restored, and the other one in front
+            if (holder_of(other).isMinimized()) holder_of(other).showNormal();
+        settle();
+        holder.mdiArea()->setActiveSubWindow(&holder_of(name == std::string(chooser) ? "w_report" : chooser));
+        settle();
+        jump_and_click(holder, QStyle::SC_TitleBarLabel);
+        EXPECT_EQ(in_front(), &holder) << name;
+        jump_and_click(holder, QStyle::SC_TitleBarMinButton);
+        EXPECT_TRUE(holder.isMinimized()) << name;
+        jump_and_click(holder, QStyle::SC_TitleBarLabel);
+        jump_and_click(holder, QStyle::SC_TitleBarNormalButton);
+        EXPECT_FALSE(holder.isMinimized()) << name << ", restored from its icon";
     }
     EXPECT_THAT(user.take(), IsEmpty());
 }
