@@ -135,13 +135,13 @@ std::vector<MenuItem> rows_items() {
         {"m_filter", "&Filter...\tCtrl+T", "Filters the result data...", {"Query!", "Filter"}, sends("Ue_Filter")},
         {"m_-3"},
         {"m_firstpage", "&First Page\tCtrl+F", "Scrolls to First Page...",
-         {"VCRFirst!", "First Page", gap_before}, pages([](auto& dw_1) { dw_1.scrolltorow(0); })},
+         {"VCRFirst!", "First Page", gap_before}, pages([](auto& dw_1) { dw_1.scroll_to_page(0); })},
         {"m_nextpage", "&Next Page\tCtrl+N", "Scrolls to Next Page...",
          {"VCRNext!", "Next Page"}, pages([](auto& dw_1) { dw_1.scrollnextpage(); })},
         {"m_previouspage", "&Previous Page\tCtrl+V", "Scrolls to Previous Page...",
          {"VCRPrior!", "Previous Page"}, pages([](auto& dw_1) { dw_1.scrollpriorpage(); })},
         {"m_lastpage", "&Last Page\tCtrl+L", "Scrolls to Last Page...",
-         {"VCRLast!", "Last Page"}, pages([](auto& dw_1) { dw_1.scrolltorow(dw_1.rowcount()); })},
+         {"VCRLast!", "Last Page"}, pages([](auto& dw_1) { dw_1.scrolllastpage(); })},
     };
 }
 

@@ -33,6 +33,17 @@ public:
     }
 
 protected:
+    /// The title bar acts on the box that the pointer last moved over, and takes no move that comes just after a click
+    /// on the bar itself for one: a press then would act on nothing. It acts on the box under the pointer.
+    void mousePressEvent(QMouseEvent* event) override {
+        for (int twice = 0; twice < 2; ++twice) {
+            QMouseEvent move(QEvent::MouseMove, event->position(), event->scenePosition(), event->globalPosition(),
+                             Qt::NoButton, Qt::NoButton, event->modifiers());
+            mouseMoveEvent(&move);
+        }
+        QMdiSubWindow::mousePressEvent(event);
+    }
+
     /// A minimised sheet that is in front takes the keys itself, and Enter brings it back.
     void keyPressEvent(QKeyEvent* event) override {
         if (isMinimized() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) return showNormal();
@@ -59,6 +70,9 @@ protected:
 }  // namespace
 
 /// Keeps the toolbar's place above the sheets while the toolbar is hidden, in the colour that lies between them.
+/// Minimised sheets stand along its foot in the order in which they opened: the area would line them up in the order
+/// in which they were last in front, so that a press on one's box, which brings it to the front, would move it away
+/// from under the pointer before the button came up, and the click would be lost.
 class SheetArea final : public QMdiArea {
 public:
     SheetArea() {
@@ -67,6 +81,42 @@ public:
     }
 
     using QMdiArea::setViewportMargins;
+
+    void line_up_minimised_sheets() {
+        const auto room = viewport()->size();
+        int x = 0, row_bottom = room.height(), row_height = 0;
+        for (auto* holder : subWindowList(CreationOrder)) {
+            if (!holder->isVisible() || !holder->isMinimized()) continue;
+            if (x > 0 && x + holder->width() > room.width()) {
+                x = 0;
+                row_bottom -= row_height;
+                row_height = 0;
+            }
+            holder->move(x, row_bottom - holder->height());
+            x += holder->width();
+            row_height = std::max(row_height, holder->height());
+        }
+    }
+
+protected:
+    // Where the area lines them up itself.
+    void resizeEvent(QResizeEvent* event) override {
+        QMdiArea::resizeEvent(event);
+        line_up_minimised_sheets();
+    }
+    void showEvent(QShowEvent* event) override {
+        QMdiArea::showEvent(event);
+        line_up_minimised_sheets();
+    }
+    void timerEvent(QTimerEvent* event) override {
+        QMdiArea::timerEvent(event);
+        line_up_minimised_sheets();
+    }
+    bool viewportEvent(QEvent* event) override {
+        const bool handled = QMdiArea::viewportEvent(event);
+        if (event->type() == QEvent::ChildRemoved) line_up_minimised_sheets();
+        return handled;
+    }
 };
 
 Frame::Frame(const WindowTraits& traits)
@@ -175,6 +225,7 @@ void Frame::arrange_sheets() {
         if (placed(holder, true))
             holder->setGeometry(left + offset_of(holder), offset_of(holder), room.width() - left - offset_of(holder),
                                 room.height() - offset_of(holder));
+    area_->line_up_minimised_sheets();
 }
 
 }  // namespace desktop

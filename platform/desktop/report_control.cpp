@@ -84,12 +84,9 @@ void ReportControl::scroll_to_page(int page) {
     if (page >= 0 && page < page_count()) refresh(page);
 }
 
-/// Past the last row, the end of the last page comes into sight, for that page may be taller than the window.
+/// A row past the last stands for the last.
 void ReportControl::scrolltorow(int row) {
-    if (rowcount() == 0) return;
-    if (row < rowcount() || row <= 1) return scroll_to_page(object().page_of_row(std::max(row - 1, 0)));
-    scroll_to_page(page_count() - 1);
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    if (rowcount() > 0) scroll_to_page(object().page_of_row(std::clamp(row - 1, 0, rowcount() - 1)));
 }
 
 bool ReportControl::print() {

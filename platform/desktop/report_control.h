@@ -36,7 +36,7 @@ public:
     /// natural size, as it always is in the ordinary view.
     int zoom() const { return zoom_; }
 
-    /// Counts from 0.
+    /// Counts from 0. Each of the following shows a page from its top.
     int current_page() const;
     int page_count() const { return document_ ? document_->page_count() : 0; }
     void scroll_to_page(int page);
@@ -44,6 +44,8 @@ public:
     void scrolltorow(int row);
     void scrollnextpage() { scroll_to_page(current_page() + 1); }
     void scrollpriorpage() { scroll_to_page(current_page() - 1); }
+    /// The last page from its top, as the others are shown; it may come after the page of the last row.
+    void scrolllastpage() { scroll_to_page(page_count() - 1); }
 
     /// False when the user backs out. These three throw when they fail.
     bool print();

@@ -46,7 +46,10 @@ Object Object::formatted(Format new_format) && {
 
 std::string Object::shown(const Scope& scope) const {
     if (!value) return with_single_ampersands(reads_as ? reads_as(text) : text);
-    const auto result = value(scope);
+    return shows(value(scope));
+}
+
+std::string Object::shows(const Value& result) const {
     if (result.is_integer() && codes.contains(result.integer())) return codes.at(result.integer());
     return in_format(result, format);
 }

@@ -63,6 +63,8 @@ struct Object {
     Object formatted(Format new_format) &&;
     /// What the object prints.
     std::string shown(const Scope& scope) const;
+    /// What it prints for that value: its caption, or the value in the object's format.
+    std::string shows(const Value& value) const;
 };
 
 Object text(std::string caption, Rect at, Style style = {});

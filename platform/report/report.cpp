@@ -11,19 +11,29 @@ namespace {
 
 using runtime::lower;
 
+std::string without_separators(std::string text) {
+    std::erase(text, ',');
+    return text;
+}
+
 /// A number may be typed as the page prints it, with its commas.
 Value comparable(const std::string& text) {
-    auto digits = text;
-    std::erase(digits, ',');
-    const auto number = sql::parse_number(digits);
+    const auto number = sql::parse_number(without_separators(text));
     return number.is_null() ? Value(lower(text)) : number;
 }
 
-/// What to compare with what. The user knows a coded column only by its captions, which rank as their codes do.
-std::pair<Value, Value> sides(const Value& stored, const CodeTable& codes, const Filter& filter) {
-    const auto shown =
-        stored.is_integer() && codes.contains(stored.integer()) ? codes.at(stored.integer()) : stored.text();
-    if (filter.comparison == Filter::Comparison::contains) return {lower(shown), lower(filter.value)};
+/// What to compare with what: the value as the page shows it, in its field's format, with the value as the user typed
+/// it. The user knows a coded column only by its captions, which rank as their codes do.
+std::pair<Value, Value> sides(const Value& stored, const Object* field, const Filter& filter) {
+    static const Object plain;
+    const auto& codes = (field ? *field : plain).codes;
+    const auto shown = (field ? *field : plain).shows(stored);
+    if (filter.comparison == Filter::Comparison::contains) {
+        // A figure holds the digits typed with its separators or without them, as it equals a number typed either way.
+        if (stored.is_number() && !(stored.is_integer() && codes.contains(stored.integer())))
+            return {without_separators(shown), without_separators(lower(filter.value))};
+        return {lower(shown), lower(filter.value)};
+    }
     for (const auto& [code, caption] : codes)
         if (lower(caption) == lower(filter.value)) return {stored, code};
 
@@ -33,9 +43,9 @@ std::pair<Value, Value> sides(const Value& stored, const CodeTable& codes, const
     return {comparable(shown), wanted};
 }
 
-bool passes(const Value& stored, const CodeTable& codes, const Filter& filter) {
+bool passes(const Value& stored, const Object* field, const Filter& filter) {
     using enum Filter::Comparison;
-    const auto [value, wanted] = sides(stored, codes, filter);
+    const auto [value, wanted] = sides(stored, field, filter);
     // A text is neither more nor less than a number.
     if (stored.is_null() || value.is_text() != wanted.is_text())
         return filter.comparison == equal ? value == wanted : filter.comparison == not_equal && value != wanted;
@@ -220,10 +230,10 @@ std::size_t Report::index_of(const std::string& column) const {
 
 void Report::choose_rows() {
     const auto* filtered_field = filter_ ? find_object(filter_->column) : nullptr;
-    const auto codes = filtered_field ? filtered_field->codes : CodeTable();
     std::vector<std::size_t> chosen;
     for (std::size_t row = 0; row < table_.rows.size(); ++row)
-        if (!filter_ || passes(table_.rows[row][index_of(filter_->column)], codes, *filter_)) chosen.push_back(row);
+        if (!filter_ || passes(table_.rows[row][index_of(filter_->column)], filtered_field, *filter_))
+            chosen.push_back(row);
 
     // A stable sort by each key, from the last to the first, leaves the rows in the order of all of them.
     for (auto key = definition_.sort.rbegin(); key != definition_.sort.rend(); ++key) {

@@ -270,16 +270,32 @@ TEST_P(ReportWindows, PageKeysTurnTheReportOrTheSqlWhileThatIsOpen) {
     EXPECT_THAT(contents_of(file("query.sql")), HasSubstr("FROM Tavo2kR_TchByAgeGrp"));
 }
 
-TEST_P(ReportWindows, LastPageShowsTheLastRowsOfAPageTallerThanTheWindow) {
+TEST_P(ReportWindows, EveryPageKeyShowsAPageFromItsTopInEveryViewAndZoom) {
     compile();
-    for (const auto* title : {"Schools by type of building", "Teachers by age group and caste"}) {
-        show(title);
-        auto* bar = dw_1("w_report").verticalScrollBar();
-        ASSERT_GT(bar->maximum(), 0) << title;
-        press("w_frame", QString("Ctrl+L"));
-        EXPECT_EQ(bar->value(), bar->maximum()) << title;
-        press("w_frame", QString("Ctrl+F"));
-        EXPECT_EQ(bar->value(), 0) << title;
+    select("Teachers by caste");
+    pick(window(chooser), "ddlb_blk", "01");
+    click(window(chooser), "cb_show");
+    settle();
+    auto& dw_1 = ReportWindows::dw_1("w_report");
+    ASSERT_EQ(dw_1.page_count(), 3);
+    auto* bar = dw_1.verticalScrollBar();
+    const std::pair<bool, const char*> views[] = {
+        {false, nullptr}, {true, nullptr}, {true, "m_25%"}, {true, "m_50%"}, {true, "m_normal"}, {true, "m_300%"}};
+    for (const auto& [preview, zoom] : views) {
+        const auto view = fmt::format("{} {}", preview ? "preview" : "ordinary", zoom ? zoom : "");
+        if (dw_1.preview() != preview) choose("w_report", "m_printpreview");
+        if (zoom) choose("w_report", zoom);
+        settle();
+        ASSERT_EQ(dw_1.preview(), preview) << view;
+        press("w_frame", QString("Ctrl+F, Ctrl+N"));
+        const int pitch = bar->value();  // from the top of one page to the top of the next
+        ASSERT_GT(pitch, 0) << view;
+        for (const auto& [keys, page] : {std::pair{"Ctrl+L", 2}, {"Ctrl+V", 1}, {"Ctrl+L", 2}, {"Ctrl+N", 2},
+                                         {"Ctrl+F", 0}, {"Ctrl+N", 1}, {"Ctrl+N", 2}, {"Ctrl+V", 1}}) {
+            press("w_frame", QString(keys));
+            EXPECT_EQ(dw_1.current_page(), page) << view << ' ' << keys;
+            EXPECT_EQ(bar->value(), page * pitch) << view << ' ' << keys << ": the page's top at the window's";
+        }
     }
 }
 
@@ -401,6 +417,37 @@ TEST_P(ReportWindows, AFilterWithoutAValueIsRefusedAndTheRowsShownStay) {
     EXPECT_EQ(shown().row_count(), 7);
 }
 
+TEST_P(ReportWindows, EveryComparisonReadsAFigureTypedAsThePageShowsIt) {
+    compile();
+    run("UPDATE Tavo2kR_Vilsummary SET TPOP_610_B = TPOP_610_B + 1000");  // for figures in thousands
+    desktop::open("w_village_repopt");
+    const auto& w = window("w_village_repopt");
+    const auto& reports = w.list("lb_report");
+    click_item(w, "lb_report", reports.row(reports.findItems("Child population", Qt::MatchExactly).at(0)));
+    pick(w, "ddlb_blk", "01");
+    click(w, "cb_show");
+    settle();
+    // The block's first row, "All children", with a figure in thousands under the first heading of figures.
+    const auto lines = text_lines(shown().page(0));
+    const auto all = std::ranges::find_if(lines, [](const auto& line) { return line.starts_with("All children|"); });
+    ASSERT_NE(all, lines.end());
+    const auto figure = runtime::split(*all, '|').at(1);
+    ASSERT_THAT(figure, HasSubstr(","));
+    const auto heading = QString::fromStdString(shown().definition().headings.at(1).second);
+    auto digits = figure;
+    std::erase(digits, ',');
+
+    for (const auto& [comparison, value] : {std::pair{"contains", figure}, {"contains", figure.substr(1)},
+                                            {"contains", digits}, {"=", figure}, {">=", figure}, {"<=", figure}}) {
+        change_rows("m_filter", heading, [comparison = comparison, value = value](QDialog& dialog) {
+            dialog.findChild<QComboBox*>("ddlb_comparison")->setCurrentText(comparison);
+            dialog.findChild<QLineEdit*>()->setText(QString::fromStdString(value));
+        });
+        EXPECT_THAT(text_lines(shown().page(0)), Contains(*all)) << comparison << ' ' << value;
+    }
+    EXPECT_THAT(user.take(), IsEmpty());
+}
+
 TEST_P(ReportWindows, PrintAllPrintsEveryBlockInTheSortAndFilterShown) {
     show_sorted_and_filtered();
     user.answers = {Answer::yes};
@@ -457,18 +504,30 @@ protected:
         return runtime::join(texts);
     }
 
-    /// Clicks a box in the sheet's title bar.
-    static void click_box(const char* name, QStyle::SubControl box) {
-        auto& holder = holder_of(name);
+    /// Where a box, or the caption, lies in the sheet's title bar.
+    static QPoint place_of(const QMdiSubWindow& holder, QStyle::SubControl box) {
         QStyleOptionTitleBar option;
         option.initFrom(&holder);
         option.rect = {0, 0, holder.width(), holder.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &holder)};
         option.titleBarFlags = holder.windowFlags();
         option.titleBarState = static_cast<int>(holder.windowState());
         option.subControls = QStyle::SC_All;
-        const auto at = holder.style()->subControlRect(QStyle::CC_TitleBar, &option, box, &holder).center();
-        for (const auto& step : {QPoint(1, 0), QPoint()})  // the holder acts on the box that the pointer moved over
-            QTest::mouseMove(&holder, at + step);
+        return holder.style()->subControlRect(QStyle::CC_TitleBar, &option, box, &holder).center();
+    }
+
+    /// Clicks a box in the sheet's title bar, after the pointer has glided over it.
+    static void click_box(const char* name, QStyle::SubControl box) {
+        auto& holder = holder_of(name);
+        const auto at = place_of(holder, box);
+        for (const auto& step : {QPoint(1, 0), QPoint()}) QTest::mouseMove(&holder, at + step);
+        QTest::mouseClick(&holder, Qt::LeftButton, {}, at);
+        settle();
+    }
+
+    /// Clicks there after a single move of the pointer, as a quick hand or a tablet's pen gives.
+    static void jump_and_click(QMdiSubWindow& holder, QStyle::SubControl box) {
+        const auto at = place_of(holder, box);
+        QTest::mouseMove(&holder, at);
         QTest::mouseClick(&holder, Qt::LeftButton, {}, at);
         settle();
     }
@@ -510,6 +569,61 @@ TEST_P(Sheets, AMinimisedSheetStaysInSightAndComesBackByMouseOrKeyboard) {
         click_box(name, QStyle::SC_TitleBarNormalButton);
         EXPECT_FALSE(holder.isMinimized()) << name;
         EXPECT_EQ(holder.geometry(), before) << name;
+    }
+    EXPECT_THAT(user.take(), IsEmpty());
+}
+
+TEST_P(Sheets, AClickOnAMinimisedSheetsBoxActsOnTheBoxUnderThePointer) {
+    compile();
+    show("Schools by management");
+    for (const auto* name : {chooser, "w_report"}) click_box(name, QStyle::SC_TitleBarMinButton);
+    const auto holders = [] {
+        std::vector<QMdiSubWindow*> found{&holder_of(chooser), &holder_of("w_report")};
+        std::ranges::sort(found, {}, [](const auto* holder) { return holder->x(); });
+        return found;
+    };
+    const auto order = holders();
+    for (int round = 1; round <= 3; ++round)
+        for (bool left : {true, false}) {
+            SCOPED_TRACE(fmt::format("round {}, the {} one", round, left ? "left" : "right"));
+            auto* clicked = left ? order.front() : order.back();
+            auto* other = left ? order.back() : order.front();
+            ASSERT_TRUE(clicked->isMinimized() && other->isMinimized());
+            clicked->mdiArea()->setActiveSubWindow(other);  // so that the press brings the clicked one to the front
+            settle();
+            const auto place = clicked->geometry();
+            QTest::mouseMove(clicked, place_of(*clicked, QStyle::SC_TitleBarNormalButton));
+            QTest::mousePress(clicked, Qt::LeftButton, {}, place_of(*clicked, QStyle::SC_TitleBarNormalButton));
+            EXPECT_EQ(clicked->geometry(), place) << "while the button is down";
+            QTest::mouseRelease(clicked, Qt::LeftButton, {}, place_of(*clicked, QStyle::SC_TitleBarNormalButton));
+            settle();
+            EXPECT_FALSE(clicked->isMinimized());
+            EXPECT_TRUE(other->isMinimized());
+            EXPECT_EQ(in_front(), clicked);
+            EXPECT_EQ(holders(), order) << "the icons keep their places";
+            if (HasFailure()) return;
+            jump_and_click(*clicked, QStyle::SC_TitleBarMinButton);
+        }
+    EXPECT_THAT(user.take(), IsEmpty());
+}
+
+TEST_P(Sheets, AClickOnTheTitleAndThenOnABoxActsOnTheBoxAtOnce) {
+    compile();
+    show("Schools by management");
+    for (const auto* name : {"w_report", chooser, "w_report"}) {
+        auto& holder = holder_of(name);
+        for (const auto* other : {chooser, "w_report"})  // both restored, and the other one in front
+            if (holder_of(other).isMinimized()) holder_of(other).showNormal();
+        settle();
+        holder.mdiArea()->setActiveSubWindow(&holder_of(name == std::string(chooser) ? "w_report" : chooser));
+        settle();
+        jump_and_click(holder, QStyle::SC_TitleBarLabel);
+        EXPECT_EQ(in_front(), &holder) << name;
+        jump_and_click(holder, QStyle::SC_TitleBarMinButton);
+        EXPECT_TRUE(holder.isMinimized()) << name;
+        jump_and_click(holder, QStyle::SC_TitleBarLabel);
+        jump_and_click(holder, QStyle::SC_TitleBarNormalButton);
+        EXPECT_FALSE(holder.isMinimized()) << name << ", restored from its icon";
     }
     EXPECT_THAT(user.take(), IsEmpty());
 }
