@@ -384,7 +384,8 @@ constexpr std::tuple<const char*, const char*, std::optional<int>> counted_rows[
     {"Tavo2k_Vilhhld", "HHld_YN", 1}, {"Tavo2k_Population", "CodeId", 2}, {"Tavo2k_Teacher", "SlNo", std::nullopt}};
 
 /// What a file's rows must be as a whole. The checks keep a fingerprint of each row and its line, and so take far less
-/// memory than the rows; they read a row again where a message names its values.
+/// memory than the rows; the keys of a yearly table, which the table itself checks, take none. A message that names a
+/// row's values reads the row again.
 class Checks {
 public:
     Checks(const fs::path& file, const std::string& table, const std::vector<Column>& columns, const Names& names)
@@ -399,22 +400,25 @@ public:
         if (table == "Tavo2k_Vilnfe" || table == "Tavo2k_Vilppf") compared_.clear();
         for (const auto& [counted_table, column, value] : counted_rows)
             if (table == counted_table) counted_ = {place_in(names, column), value};
-        // A key that stands twice would be refused by the table.
+        // A key that stands twice would be refused by the table. A yearly table's rows are inserted, and its own keys
+        // refuse a second row at once; places and codes replace those of the same key, so the checks look for them.
+        const bool yearly = place_in(names, "Ac_Year") < names.size();
         auto keys = keys_of(table);
+        const auto own_keys = keys.size();
         if (kinds_of_rows.contains(table)) keys.push_back(kinds_of_rows.at(table));
-        for (const auto& key : keys) {
-            if (key.empty()) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (keys[k].empty()) {
                 single_row_ = true;
                 continue;
             }
             std::vector<std::size_t> places;
-            for (const auto& column : key) places.push_back(place_in(names, column));
-            std::ranges::sort(places);                                                     // named as in the heading
-            if (!std::ranges::count(places, names.size())) keys_.push_back({places, {}});  // else the rows lack it
+            for (const auto& column : keys[k]) places.push_back(place_in(names, column));
+            std::ranges::sort(places);  // named as in the heading
+            if (!std::ranges::count(places, names.size())) keys_.push_back({places, {}, yearly && k < own_keys});
         }
         for (const auto& column : choosing_columns(table)) chosen_by_.push_back(place_in(names, column));
-        if (const auto year = place_in(names, "Ac_Year"); year < names.size()) {
-            year_ = year;
+        if (yearly) {
+            year_ = place_in(names, "Ac_Year");
             for (const auto& row : runtime::rows_of("SELECT DISTINCT Ac_Year FROM " + table))
                 held_.insert(row[0].text());
         }
@@ -424,11 +428,13 @@ public:
     /// refused, and so are all of this file's rows.
     bool add(const sql::Row& row, int line) {
         ++rows_;
-        if (!compared_.empty() && (!counted_ || counts(row[counted_->first], counted_->second)))
+        // A record that a key of the table holds stands twice only where that key does.
+        const bool held_by_table =
+            std::ranges::any_of(keys_, [&](const Key& key) { return key.by_table && has(row, key); });
+        if (!compared_.empty() && !held_by_table && (!counted_ || counts(row[counted_->first], counted_->second)))
             records_.push_back({fingerprint(row, compared_), line});
-        for (auto& [places, marks] : keys_)
-            if (std::ranges::none_of(places, [&](auto place) { return row[place].is_null(); }))
-                marks.push_back({fingerprint(row, places), line});
+        for (auto& key : keys_)
+            if (!key.by_table && has(row, key)) key.marks.push_back({fingerprint(row, key.places), line});
         std::erase_if(chosen_by_, [&](auto place) { return !row[place].is_null(); });
         if (year_ && held_.contains(row[*year_].text())) again_.insert(row[*year_].text());
         return again_.empty();
@@ -436,23 +442,35 @@ public:
 
     /// Throws at the first record or key that stands twice among the rows taken so far.
     void require_no_repeats() {
-        if (const auto lines = first_repeat(records_))
-            throw Error(fmt::format("lines {} and {} hold the same record, which would count twice", lines->first,
-                                    lines->second));
+        if (const auto lines = first_repeat(records_)) throw same_record(lines->first, lines->second);
         if (single_row_ && rows_ > 1) throw Error(fmt::format("it has {} rows, but {} holds one only", rows_, table_));
-        for (auto& [places, marks] : keys_) {
-            const auto lines = first_repeat(marks);
-            if (!lines) continue;
-            Names headings, texts;
-            const auto record = record_at(file_, lines->second);
-            for (const auto place : places) {
-                headings.push_back(columns_[place].heading);
-                texts.push_back(value_of(record.fields.at(place), columns_[place], lines->second).text());
+        for (auto& key : keys_)
+            if (const auto lines = first_repeat(key.marks)) {
+                const auto record = record_at(file_, lines->second);
+                sql::Row row;
+                for (std::size_t place = 0; place < columns_.size(); ++place)
+                    row.push_back(value_of(record.fields.at(place), columns_[place], record.line));
+                throw same_key(key, lines->first, lines->second, row);
             }
-            const auto last = headings.back();
-            headings.pop_back();
-            throw Error(fmt::format("lines {} and {} have the same {} and {} ({}), which {} holds once", lines->first,
-                                    lines->second, runtime::join(headings), last, shown(runtime::join(texts)), table_));
+    }
+
+    /// Throws where the table refused a row because an earlier line of the file has its key.
+    void require_no_earlier_key(const sql::Row& row, int line) const {
+        for (const auto& key : keys_) {
+            if (!key.by_table || !has(row, key)) continue;
+            Reader reader(file_);
+            reader.next();  // the heading
+            for (auto record = reader.next(); record && record->line < line; record = reader.next()) {
+                if (record->fields.size() != columns_.size() || !std::ranges::all_of(key.places, [&](auto place) {
+                        return value_of(record->fields[place], columns_[place], record->line) == row[place];
+                    }))
+                    continue;
+                if (std::ranges::all_of(compared_, [&](auto place) {
+                        return value_of(record->fields[place], columns_[place], record->line) == row[place];
+                    }))
+                    throw same_record(record->line, line);
+                throw same_key(key, record->line, line, row);
+            }
         }
     }
 
@@ -475,6 +493,15 @@ public:
     }
 
 private:
+    struct Key {
+        std::vector<std::size_t> places;
+        std::vector<Mark> marks;
+        bool by_table = false;  ///< checked by the table as the rows are inserted, and so not marked
+    };
+
+    static bool has(const sql::Row& row, const Key& key) {
+        return std::ranges::none_of(key.places, [&](auto place) { return row[place].is_null(); });
+    }
     static bool counts(const sql::Value& value, std::optional<int> counted) {
         return counted ? value == sql::Value(*counted) : !value.is_null();
     }
@@ -484,10 +511,20 @@ private:
         return print;
     }
 
-    struct Key {
-        std::vector<std::size_t> places;
-        std::vector<Mark> marks;
-    };
+    static Error same_record(int first, int second) {
+        return Error(fmt::format("lines {} and {} hold the same record, which would count twice", first, second));
+    }
+    Error same_key(const Key& key, int first, int second, const sql::Row& row) const {
+        Names headings, texts;
+        for (const auto place : key.places) {
+            headings.push_back(columns_[place].heading);
+            texts.push_back(row[place].text());
+        }
+        const auto last = headings.back();
+        headings.pop_back();
+        return Error(fmt::format("lines {} and {} have the same {} and {} ({}), which {} holds once", first, second,
+                                 runtime::join(headings), last, shown(runtime::join(texts)), table_));
+    }
 
     fs::path file_;
     std::string table_;
@@ -507,8 +544,8 @@ private:
 /// those with the same key, column by column: a column that the file leaves out keeps what the database holds.
 class Writer {
 public:
-    Writer(const std::string& table, const Names& names, const std::function<void()>& on_refusal)
-        : table_(table), names_(names), on_refusal_(on_refusal) {
+    Writer(const std::string& table, const Names& names, Checks& checks)
+        : table_(table), names_(names), checks_(checks) {
         if (place_in(names, "Ac_Year") < names.size()) return;
         for (const auto& key : keys_of(table)) {
             std::vector<std::size_t> places;
@@ -532,10 +569,9 @@ public:
             rows_.push_back(std::move(row));
             lines_.push_back(line);
             if (values_ >= 50'000) flush();
-        } else if (!tran.execute(replacing_, row)) {
-            refused(line);
-        } else if (tran.SQLNRows == 0 && !tran.insert(table_, names_, std::span(&row, 1))) {
-            refused(line);
+        } else if (!tran.execute(replacing_, row) ||
+                   (tran.SQLNRows == 0 && !tran.insert(table_, names_, std::span(&row, 1)))) {
+            refused(row, line);
         }
     }
 
@@ -544,10 +580,10 @@ public:
         if (!rows_.empty() && !tran.insert(table_, names_, rows_)) {
             const auto error = tran.SQLErrText;
             if (tran.SQLCode == sql::refused) {
-                on_refusal_();
+                checks_.require_no_repeats();
                 // One row at a time, to say which line was refused.
                 for (std::size_t i = 0; i < rows_.size(); ++i)
-                    if (!tran.insert(table_, names_, std::span(rows_).subspan(i, 1))) refused(lines_[i]);
+                    if (!tran.insert(table_, names_, std::span(rows_).subspan(i, 1))) refused(rows_[i], lines_[i]);
             }
             throw Error(shown(error));
         }
@@ -557,15 +593,17 @@ public:
     }
 
 private:
-    void refused(int line) const {
+    void refused(const sql::Row& row, int line) const {
         auto& tran = tran_orcl();
-        throw Error(tran.SQLCode == sql::refused ? fmt::format("line {}: {}", line, shown(tran.SQLErrText))
-                                                 : shown(tran.SQLErrText));
+        if (tran.SQLCode != sql::refused) throw Error(shown(tran.SQLErrText));
+        const auto error = tran.SQLErrText;
+        checks_.require_no_earlier_key(row, line);
+        throw Error(fmt::format("line {}: {}", line, shown(error)));
     }
 
     std::string table_;
     const Names& names_;
-    std::function<void()> on_refusal_;
+    Checks& checks_;
     std::string replacing_;
     std::vector<sql::Row> rows_;
     std::vector<int> lines_;
@@ -584,7 +622,7 @@ std::size_t load_file(const fs::path& file, std::map<std::string, fs::path>& loa
     Names names;
     for (const auto& column : columns) names.push_back(column.name);
     Checks checks(file, table, columns, names);
-    Writer writer(table, names, [&] { checks.require_no_repeats(); });
+    Writer writer(table, names, checks);
     while (auto record = reader.next()) {
         const auto& [line, fields] = *record;
         // A spreadsheet writes an empty line as a line of empty fields.

@@ -279,8 +279,8 @@ TEST_P(ReportWindows, EveryPageKeyShowsAPageFromItsTopInEveryViewAndZoom) {
     auto& dw_1 = ReportWindows::dw_1("w_report");
     ASSERT_EQ(dw_1.page_count(), 3);
     auto* bar = dw_1.verticalScrollBar();
-    const std::pair<bool, const char*> views[] = {
-        {false, nullptr}, {true, nullptr}, {true, "m_25%"}, {true, "m_50%"}, {true, "m_normal"}, {true, "m_300%"}};
+    const std::pair<bool, const char*> views[] = {{false, nullptr}, {true, nullptr},    {true, "m_25%"},
+                                                  {true, "m_50%"},  {true, "m_normal"}, {true, "m_300%"}};
     for (const auto& [preview, zoom] : views) {
         const auto view = fmt::format("{} {}", preview ? "preview" : "ordinary", zoom ? zoom : "");
         if (dw_1.preview() != preview) choose("w_report", "m_printpreview");
@@ -290,8 +290,14 @@ TEST_P(ReportWindows, EveryPageKeyShowsAPageFromItsTopInEveryViewAndZoom) {
         press("w_frame", QString("Ctrl+F, Ctrl+N"));
         const int pitch = bar->value();  // from the top of one page to the top of the next
         ASSERT_GT(pitch, 0) << view;
-        for (const auto& [keys, page] : {std::pair{"Ctrl+L", 2}, {"Ctrl+V", 1}, {"Ctrl+L", 2}, {"Ctrl+N", 2},
-                                         {"Ctrl+F", 0}, {"Ctrl+N", 1}, {"Ctrl+N", 2}, {"Ctrl+V", 1}}) {
+        for (const auto& [keys, page] : {std::pair{"Ctrl+L", 2},
+                                         {"Ctrl+V", 1},
+                                         {"Ctrl+L", 2},
+                                         {"Ctrl+N", 2},
+                                         {"Ctrl+F", 0},
+                                         {"Ctrl+N", 1},
+                                         {"Ctrl+N", 2},
+                                         {"Ctrl+V", 1}}) {
             press("w_frame", QString(keys));
             EXPECT_EQ(dw_1.current_page(), page) << view << ' ' << keys;
             EXPECT_EQ(bar->value(), page * pitch) << view << ' ' << keys << ": the page's top at the window's";
@@ -437,8 +443,12 @@ TEST_P(ReportWindows, EveryComparisonReadsAFigureTypedAsThePageShowsIt) {
     auto digits = figure;
     std::erase(digits, ',');
 
-    for (const auto& [comparison, value] : {std::pair{"contains", figure}, {"contains", figure.substr(1)},
-                                            {"contains", digits}, {"=", figure}, {">=", figure}, {"<=", figure}}) {
+    for (const auto& [comparison, value] : {std::pair{"contains", figure},
+                                            {"contains", figure.substr(1)},
+                                            {"contains", digits},
+                                            {"=", figure},
+                                            {">=", figure},
+                                            {"<=", figure}}) {
         change_rows("m_filter", heading, [comparison = comparison, value = value](QDialog& dialog) {
             dialog.findChild<QComboBox*>("ddlb_comparison")->setCurrentText(comparison);
             dialog.findChild<QLineEdit*>()->setText(QString::fromStdString(value));

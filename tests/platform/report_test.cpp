@@ -126,14 +126,21 @@ TEST_P(Reports, SortAndFilter) {
     shown.set_sort({{"kind"}, {"n", true}});
     EXPECT_THAT(column("n"), ElementsAre("1234567", "", "-1500", "20"));
     const std::pair<Filter, Lines> cases[] = {
-        {{"n", greater, "3"}, {"1234567", "20"}},      {{"n", at_most, "20"}, {"-1500", "20"}},
-        {{"kind", equal, "urban"}, {"-1500"}},         {{"kind", equal, "1"}, {}},
-        {{"kind", greater, "Rural"}, {"-1500", "20"}}, {{"n", at_least, "1,000"}, {"1234567"}},
-        {{"code", contains, "द्या"}, {"20"}},           {{"n", equal, ""}, {""}},
+        {{"n", greater, "3"}, {"1234567", "20"}},
+        {{"n", at_most, "20"}, {"-1500", "20"}},
+        {{"kind", equal, "urban"}, {"-1500"}},
+        {{"kind", equal, "1"}, {}},
+        {{"kind", greater, "Rural"}, {"-1500", "20"}},
+        {{"n", at_least, "1,000"}, {"1234567"}},
+        {{"code", contains, "द्या"}, {"20"}},
+        {{"n", equal, ""}, {""}},
         // A figure as the page prints it, with its separators, or in part, or without them
-        {{"n", contains, "1,234,567"}, {"1234567"}},  {{"n", contains, "-1,5"}, {"-1500"}},
-        {{"n", contains, "4,56"}, {"1234567"}},       {{"n", contains, "2345"}, {"1234567"}},
-        {{"n", equal, "1,234,567"}, {"1234567"}},     {{"n", at_most, "-1,500"}, {"-1500"}},
+        {{"n", contains, "1,234,567"}, {"1234567"}},
+        {{"n", contains, "-1,5"}, {"-1500"}},
+        {{"n", contains, "4,56"}, {"1234567"}},
+        {{"n", contains, "2345"}, {"1234567"}},
+        {{"n", equal, "1,234,567"}, {"1234567"}},
+        {{"n", at_most, "-1,500"}, {"-1500"}},
     };
     for (const auto& [filter, expected] : cases) {
         shown.set_filter(filter);
