@@ -169,11 +169,18 @@ std::string require_listed_villages() {
             "No village lies in a block that Tavo2k_Block lists, so nothing was compiled. A block's "
             "code is the first two characters of its villages' codes, with any leading zero, such as "
             "01.");
-    if (counts[1] == 0 && counts[3] == 0 && counts[4] == 0) return "";
-    return fmt::format(
-        "\nLeft out of some or all tables, as their block is not listed: {} villages, {} habitations, {} centres and "
-        "{} rows of institutions, households or children.",
-        counts[1].integer(), counts[2].integer(), counts[3].integer(), counts[4].integer());
+    // Only the kinds of which some rows are left out, so that the one file that lost its zeros stands out.
+    runtime::Names left_out;
+    for (const auto& [count, kind] : {std::pair{counts[1], "villages"},
+                                      {counts[2], "habitations"},
+                                      {counts[3], "centres"},
+                                      {counts[4], "rows of institutions, households or children"}})
+        if (count != 0) left_out.push_back(fmt::format("{} {}", count.integer(), kind));
+    if (left_out.empty()) return "";
+    const auto last = left_out.back();
+    left_out.pop_back();
+    return "\nLeft out of some or all tables, as their block is not listed: " +
+           (left_out.empty() ? last : runtime::join(left_out) + " and " + last) + ".";
 }
 
 bool confirmed_for_year(const char* title, const std::string& tyear) {

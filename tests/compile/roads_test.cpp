@@ -264,6 +264,27 @@ TEST_P(Failures, RowsThatTheRunCannotPlaceAreToldTableByTable) {
     EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2kR_TchProf WHERE Ac_Year = '2010-11' AND " +
                   runtime::join(runtime::names("Cat{1..5,9}{M,F}"), " + ") + " > 0"),
               "0");
+
+    // Then rows of one table alone, and as many schools filed elsewhere as the remark names, and one more.
+    run("UPDATE Tavo2k_Teacher SET SchCode = '0' || SchCode WHERE Ac_Year = '2010-11'");
+    for (const auto* table : {"Teacher", "EnrCentXam", "EnrolAge", "EnrolAge2", "Disability"})
+        run(fmt::format("DELETE FROM Tavo2k_{} WHERE Ac_Year = '2010-11' AND SchCode IN ('0300101', '0399999')",
+                        table));
+    const auto ten = runtime::join(runtime::names("01001{01,02,03} 01002{01,02,03} 01003{01,02,03} 0100401"), ", ",
+                                   "{0} (BlkCd \"02\")");
+    for (const auto& [last, more] : {std::pair{"0100401", ""}, {"0100402", ", and 1 more"}}) {
+        run(
+            fmt::format("UPDATE Tavo2k_Master SET BlkCd = CASE WHEN SchCode <= '{}' THEN '02' ELSE '01' END WHERE "
+                        "SchCode < '0100500' AND Ac_Year = '2010-11'",
+                        last));
+        ASSERT_TRUE(school_road());
+        EXPECT_EQ(remarks(),
+                  "\nRows whose school Tavo2k_Master lacks for the year, and which are left out or counted on codes of "
+                  "their own: Tavo2k_Incentives 1.\nSchools whose BlkCd is not the first two characters of their code, "
+                  "so that some tables count them in the one block and some in the other: " +
+                      ten + more + ".")
+            << last;
+    }
 }
 
 TEST_P(Failures, TeacherRowsWithoutASerialNumberAreToldAsNotCounted) {
@@ -304,18 +325,31 @@ TEST_P(Failures, TheVillageRoadRefusesWhenNoVillageLiesInAListedBlock) {
                 testing::ThrowsMessage<runtime::Error>(HasSubstr("Tavo2k_Vilmaster holds no village")));
 }
 
-TEST_P(Failures, TheVillageRoadTellsOfCentresInAnUnlistedBlockWhenEveryVillageIsListed) {
-    // As when only the centres' file lost its leading zeros: block 01 has 19 centres of non-formal education and 31
-    // pre-primary ones over the three years.
-    ASSERT_EQ(one("SELECT COUNT(*) FROM Tavo2k_Vilnfe WHERE VilCode LIKE '01%'") + " " +
-                  one("SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE VilCode LIKE '01%'"),
-              "19 31");
-    for (const auto* table : {"Vilnfe", "Vilppf"})
-        run(fmt::format("UPDATE Tavo2k_{} SET VilCode = substr(VilCode, 2) WHERE VilCode LIKE '01%'", table));
-    ASSERT_TRUE(compile::village_road(display, year));
-    EXPECT_EQ(remarks(),
-              "\nLeft out of some or all tables, as their block is not listed: 0 villages, 0 habitations, 50 centres "
-              "and 0 rows of institutions, households or children.");
+TEST_P(Failures, TheVillageRoadTellsOfEachKindOfRowInAnUnlistedBlockWhenEveryVillageIsListed) {
+    // As when only one file lost its leading zeros: block 01 has 19 centres of non-formal education and 31
+    // pre-primary ones over the three years, and 21 rows of institutions, 21 of households and 57 of children. The
+    // remark names only the kind that is left out.
+    Lines found;
+    for (const auto* table : {"Vilnfe", "Vilppf", "Vilinst", "Vilhhld"})
+        found.push_back(one(fmt::format("SELECT COUNT(*) FROM Tavo2k_{} WHERE VilCode LIKE '01%'", table)));
+    found.push_back(one("SELECT COUNT(*) FROM Tavo2k_Population WHERE BvhCode LIKE '01%'"));
+    ASSERT_THAT(found, ElementsAre("19", "31", "21", "21", "57"));
+    const std::tuple<const char*, const char*, const char*> rounds[] = {
+        {"Vilnfe Vilppf", "VilCode", "50 centres"},
+        {"Vilinst", "VilCode", "21 rows of institutions, households or children"},
+        {"Vilhhld", "VilCode", "21 rows of institutions, households or children"},
+        {"Population", "BvhCode", "57 rows of institutions, households or children"},
+    };
+    for (const auto& [tables, code, left_out] : rounds) {
+        for (const auto& table : runtime::names(tables))
+            run(fmt::format("UPDATE Tavo2k_{0} SET {1} = substr({1}, 2) WHERE {1} LIKE '01%'", table, code));
+        ASSERT_TRUE(compile::village_road(display, year));
+        EXPECT_EQ(remarks(),
+                  fmt::format("\nLeft out of some or all tables, as their block is not listed: {}.", left_out))
+            << tables;
+        for (const auto& table : runtime::names(tables))
+            run(fmt::format("UPDATE Tavo2k_{0} SET {1} = '0' || {1} WHERE {1} LIKE '1%'", table, code));
+    }
 }
 
 TEST_P(Failures, AUserWhoMayOnlyReadGetsOneBox) {

@@ -156,10 +156,14 @@ TEST_P(Reports, ExportStoredValues) {
     EXPECT_EQ(contents_of(file("r.csv")),
               "\xEF\xBB\xBF"
               "code,kind,n\r\n01,1,1234567\r\n'=2+2,2,-1500\r\n\"a,\"\"b\"\"\nc\",1,\r\nविद्यालय,7,20\r\n");
-    // Each thing that makes a text need its quotes, on its own, and blanks at its ends, which a reader may trim.
+    // Each thing that makes a text need its quotes, on its own, and blanks at its ends, which a reader may trim. Then
+    // each character with which a spreadsheet starts a formula, on its own, which takes a mark before it only at the
+    // start; and the local-language lists' byte that is shown as "=".
     const std::pair<const char*, const char*> fields[] = {
-        {"a\nb", "\"a\nb\""}, {"a\rb", "\"a\rb\""}, {"a,b", "\"a,b\""}, {"a \"b\"", "\"a \"\"b\"\"\""},
-        {" a", "\" a\""},     {"a ", "\"a \""},     {"a b", "a b"},
+        {"a\nb", "\"a\nb\""},    {"a\rb", "\"a\rb\""}, {"a,b", "\"a,b\""},   {"a \"b\"", "\"a \"\"b\"\"\""},
+        {" a", "\" a\""},        {"a ", "\"a \""},     {"a b", "a b"},       {"=A1", "'=A1"},
+        {"+A1", "'+A1"},         {"-A1", "'-A1"},      {"@A1", "'@A1"},      {"\t=A1", "'\t=A1"},
+        {"\r=A1", "\"'\r=A1\""}, {"A1=+-@", "A1=+-@"}, {"\xBE 11", "'= 11"},
     };
     std::string expected = "\xEF\xBB\xBFtext\r\n";
     std::vector<sql::Row> texts;

@@ -267,7 +267,8 @@ TEST_P(HindiCard, EachAnswerStandsBesideItsCaption) {
 
 TEST_P(HindiCard, EveryFigureStandsUnderItsGroupAndSex) {
     // Pupils are 1000 times the group (all, scheduled castes, scheduled tribes, backward classes), 10 times the class
-    // and the sex; incentives 100 times the kind, 10 times the group and the sex.
+    // and the sex; incentives 100 times the kind, 10 times the group and the sex. New pupils are the class for boys and
+    // twice it for girls; of the repeaters 40 are boys and 60 girls.
     const Lines stems{"_Tot", "C", "T", "O"}, kinds{"Text", "Station", "Uniform", "Attend"};
     const Lines groups{"सभी", "अनु. जाति", "अनु. जनजाति", "अ. पि. वर्ग"}, sexes{"बालक", "बालिका"};
     Lines settings;
@@ -284,7 +285,8 @@ TEST_P(HindiCard, EveryFigureStandsUnderItsGroupAndSex) {
     const auto fill = [&] {
         run("UPDATE Tavo2k_EnrCentXam SET " + runtime::join(settings) + its_row);
         run("UPDATE Tavo2k_EnrolAge2 SET " +
-            runtime::join(runtime::names("C{1..8}_New_{B,G} Tot_Rep_{B,G}"), ", ", "{0} = 1") + its_row);
+            runtime::join(runtime::names("{1..8}"), ", ", "C{0}_New_B = {0}, C{0}_New_G = 2 * {0}") +
+            ", Tot_Rep_B = 40, Tot_Rep_G = 60" + its_row);
         run("UPDATE Tavo2k_Master SET TchPosn = 2, ParaPosn = 3" + its_row);
     };
     fill();
@@ -344,27 +346,33 @@ TEST_P(HindiCard, EveryFigureStandsUnderItsGroupAndSex) {
                     << captions[kind - 1] << " / " << groups[group - 1] << " / " << sexes[sex - 1];
 
     // A total that lacks one of its parts stays empty, and so does a share of it, but nothing else: each round leaves
-    // out one part and names what goes empty. A total stands under its headings, a share under the school's.
-    std::vector<std::tuple<std::string, Lines, Lines, const char*>> cells;
+    // out one part and names what goes empty. A total stands under its headings, a share under the school's, and
+    // each that is not empty holds what all its parts give: a group's pupils of a sex add up over the eight classes to
+    // 8000 times the group, 360 and 8 times the sex, and all of them to 16,744; the new pupils to 36 boys and 72 girls.
+    std::vector<std::tuple<std::string, Lines, Lines, std::string, const char*>> cells;
     for (int grade = 1; grade <= 8; ++grade)
-        cells.emplace_back(fmt::format("class {}", grade), Lines{fmt::format("कक्षा {}", grade)}, Lines{"योग"}, "");
-    cells.emplace_back("all", Lines{"योग"}, Lines{"योग"}, "");
-    for (const auto& [key, group] : {std::pair{"all", "सभी"},
-                                     {"c", "अनु. जाति"},
-                                     {"t", "अनु. जनजाति"},
-                                     {"o", "अ. पि. वर्ग"},
-                                     {"rep", "कक्षा दोहराने वाले"},
-                                     {"new", "नव प्रवेशी"}})
+        cells.emplace_back(fmt::format("class {}", grade), Lines{fmt::format("कक्षा {}", grade)}, Lines{"योग"},
+                           thousands(2003 + 20 * grade), "");
+    cells.emplace_back("all", Lines{"योग"}, Lines{"योग"}, "16,744", "");
+    for (const auto& [key, group, boys, girls] : {std::tuple{"all", "सभी", "8,368", "8,376"},
+                                                  {"c", "अनु. जाति", "16,368", "16,376"},
+                                                  {"t", "अनु. जनजाति", "24,368", "24,376"},
+                                                  {"o", "अ. पि. वर्ग", "32,368", "32,376"},
+                                                  {"rep", "कक्षा दोहराने वाले", "40", "60"},
+                                                  {"new", "नव प्रवेशी", "36", "72"}})
         for (int sex = 0; sex < 2; ++sex)
-            cells.emplace_back(fmt::format("{} {}", key, "bg"[sex]), Lines{"योग"}, Lines{group, sexes[sex]}, "");
-    for (const auto& [key, caption] : {std::pair{"per teacher", "प्रति शिक्षक विद्यार्थी"},
-                                       {"c share", "अनुसूचित जाति का प्रतिशत"},
-                                       {"t share", "अनुसूचित जनजाति का प्रतिशत"},
-                                       {"girls", "बालिकाओं का प्रतिशत"},
-                                       {"c girls", "अनुसूचित जाति में बालिकाओं का प्रतिशत"},
-                                       {"t girls", "अनुसूचित जनजाति में बालिकाओं का प्रतिशत"},
-                                       {"rep share", "कक्षा दोहराने वाले विद्यार्थियों का प्रतिशत"}})
-        cells.emplace_back(key, Lines{caption}, Lines{"विद्यालय"}, "-");
+            cells.emplace_back(fmt::format("{} {}", key, "bg"[sex]), Lines{"योग"}, Lines{group, sexes[sex]},
+                               sex == 0 ? boys : girls, "");
+    // Of 16,744 pupils, with 5 teachers: 32,744 of scheduled castes, 16,376 of them girls; 48,744 of scheduled tribes,
+    // 24,376 of them girls; 8,376 girls in all; 100 repeaters.
+    for (const auto& [key, caption, share] : {std::tuple{"per teacher", "प्रति शिक्षक विद्यार्थी", "3348.80"},
+                                              {"c share", "अनुसूचित जाति का प्रतिशत", "195.56"},
+                                              {"t share", "अनुसूचित जनजाति का प्रतिशत", "291.11"},
+                                              {"girls", "बालिकाओं का प्रतिशत", "50.02"},
+                                              {"c girls", "अनुसूचित जाति में बालिकाओं का प्रतिशत", "50.01"},
+                                              {"t girls", "अनुसूचित जनजाति में बालिकाओं का प्रतिशत", "50.01"},
+                                              {"rep share", "कक्षा दोहराने वाले विद्यार्थियों का प्रतिशत", "0.60"}})
+        cells.emplace_back(key, Lines{caption}, Lines{"विद्यालय"}, share, "-");
     // Without a class total, all the pupils are missing too, and so is every share of them.
     const Lines of_all_pupils{"all", "per teacher", "c share", "t share", "girls", "rep share"};
     const std::tuple<const char*, const char*, Lines> rounds[] = {
@@ -382,11 +390,10 @@ TEST_P(HindiCard, EveryFigureStandsUnderItsGroupAndSex) {
         run(fmt::format("UPDATE Tavo2k_{} SET {} = NULL", table, column) + its_row);
         const auto card = retrieve("dw_rpt_schrepcrdhindi", {"0100101", year})->page(0);
         const bool of_pupils = std::string(column).find("_Tot") != std::string::npos;
-        for (const auto& [name, row, headings, blank] : cells) {
+        for (const auto& [name, row, headings, whole, blank] : cells) {
             const bool empty =
                 std::ranges::count(emptied, name) || (of_pupils && std::ranges::count(of_all_pupils, name));
-            EXPECT_THAT(under(card, row, headings), testing::MatchesRegex(empty ? blank : "[0-9,.]+"))
-                << column << " missing: " << name;
+            EXPECT_EQ(under(card, row, headings), empty ? blank : whole) << column << " missing: " << name;
         }
     }
 }
