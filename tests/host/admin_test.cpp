@@ -545,6 +545,9 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
          "line 2, column PrSec: \"+99999999999\" is larger than any count or code"},
         {"Tavo2k_EnrCentXam.csv", "\n0100101,2008-09,", "\n0100101,2008-10,",
          "Tavo2k_EnrCentXam.csv was refused: line 2, column Ac_Year: \"2008-10\" is not a year"},
+        // A table's own key finds this repeat; its words are those of any repeat.
+        {"Tavo2k_Teacher.csv", "\n0100101,2009-10,2,[^\n]*", "$&$&",
+         "Tavo2k_Teacher.csv was refused: lines 257 and 258 hold the same record, which would count twice"},
         {"Tavo2k_Vilinst.csv", "(\n[^\n]+)", "$1$1",
          "Tavo2k_Vilinst.csv was refused: lines 2 and 3 hold the same record, which would count twice"},
         {"Tavo2k_Enrolment09.csv", "\n(0100101,2010-11,1,1,)(\\d+)([^\n]*)", "$&\n$1$2$2$3",
