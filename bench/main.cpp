@@ -73,7 +73,8 @@ void show_ratio(const char* what, const Seconds& seconds, const char* yardstick,
 }
 
 void show_figure(const char* what, double figure, const char* unit, double at_most) {
-    show(what, fmt::format("{:.3g} {}", figure, unit), figure, at_most);
+    // Three figures, or four for thousands, which would otherwise take an exponent.
+    show(what, fmt::format("{:.{}g} {}", figure, figure < 1000 ? 3 : 4, unit), figure, at_most);
 }
 
 }  // namespace bench
