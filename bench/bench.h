@@ -28,9 +28,11 @@ double seconds_of(const std::function<void()>& work);
 /// The times of one work, a round at a time.
 using Seconds = std::vector<double>;
 
-/// Runs each work once a round, in the order given, for seven rounds, so that a change in the machine's load falls on
-/// a figure and its yardstick alike. Gives each work's times.
-std::vector<Seconds> by_turns(const std::vector<std::function<double()>>& works);
+inline constexpr int rounds = 7;
+
+/// Runs each work once a round, in the order given, so that a change in the machine's load falls on a figure and its
+/// yardstick alike. Gives each work's times.
+std::vector<Seconds> by_turns(const std::vector<std::function<double()>>& works, int how_many = rounds);
 
 /// Shows the median of the rounds' ratios, with the lowest and the highest, beside the median of either's times.
 void show_ratio(const char* what, const Seconds& seconds, const char* yardstick, const Seconds& its_seconds,
@@ -39,5 +41,6 @@ void show_figure(const char* what, double figure, const char* unit, double at_mo
 
 void measure_compilation(const Districts& districts);
 void measure_cards(const Districts& districts);
+void measure_load(const Districts& districts);
 
 }  // namespace bench

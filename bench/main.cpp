@@ -19,8 +19,6 @@ double own_megabytes(qint64 process) {
     return line == std::string::npos ? 0 : std::stod(status.substr(line + 8)) / 1024;
 }
 
-constexpr int rounds = 7;
-
 double median(Seconds figures) {
     std::ranges::sort(figures);
     return figures[figures.size() / 2];
@@ -40,9 +38,9 @@ double seconds_of(const std::function<void()>& work) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-std::vector<Seconds> by_turns(const std::vector<std::function<double()>>& works) {
+std::vector<Seconds> by_turns(const std::vector<std::function<double()>>& works, int how_many) {
     std::vector<Seconds> seconds(works.size());
-    for (int round = 0; round < rounds; ++round)
+    for (int round = 0; round < how_many; ++round)
         for (std::size_t work = 0; work < works.size(); ++work) seconds[work].push_back(works[work]());
     return seconds;
 }
@@ -75,7 +73,8 @@ void show_ratio(const char* what, const Seconds& seconds, const char* yardstick,
 }
 
 void show_figure(const char* what, double figure, const char* unit, double at_most) {
-    show(what, fmt::format("{:.3g} {}", figure, unit), figure, at_most);
+    // Three figures, or four for thousands, which would otherwise take an exponent.
+    show(what, fmt::format("{:.{}g} {}", figure, figure < 1000 ? 3 : 4, unit), figure, at_most);
 }
 
 }  // namespace bench
@@ -93,11 +92,12 @@ int main(int argc, char** argv) {
     const auto scratch = folder.path().toStdString();
     const Districts districts{scratch + "/large.db", scratch + "/small.db", scratch};
     fmt::print(
-        "A ratio is the median of {} rounds, each timing the figure and then its yardstick; after it come the "
-        "lowest\nand the highest of the rounds, and in brackets the median times.\n",
+        "A ratio is the median of {} rounds unless it says otherwise, each timing the figure and then its yardstick;\n"
+        "after it come the lowest and the highest of the rounds, and in brackets the median times.\n",
         rounds);
     show_figure("Making the large district", make_district(districts.large, 10'000).seconds, "s", 15);
     make_district(districts.small, 1'000);
     measure_compilation(districts);
     measure_cards(districts);
+    measure_load(districts);
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <regex>
+#include <span>
 
 #include "compile/phases.h"
 #include "compile/run.h"
@@ -156,25 +157,41 @@ std::string schools_filed_elsewhere(const std::string& tyear) {
 /// village of an unlisted block among it even where every village lies in a listed one, as when only one file lost
 /// its leading zeros.
 std::string require_listed_villages() {
-    constexpr auto unlisted = "substr(VilCode, 1, 2) NOT IN (SELECT BlkCd FROM Tavo2k_Block)";
-    const auto counts = runtime::rows_of(
-        fmt::format("SELECT COUNT(*), COUNT(*) FILTER (WHERE {0}), COALESCE(SUM(No_Habtn) FILTER (WHERE {0}), 0), "
-                    "(SELECT COUNT(*) FROM Tavo2k_Vilnfe WHERE {0}) + (SELECT COUNT(*) FROM Tavo2k_Vilppf WHERE {0}), "
-                    "(SELECT COUNT(*) FROM Tavo2k_Vilinst WHERE {0}) + (SELECT COUNT(*) FROM Tavo2k_Vilhhld WHERE {0}) "
-                    "+ (SELECT COUNT(*) FROM Tavo2k_Population WHERE {1}) FROM Tavo2k_Vilmaster",
-                    unlisted, "substr(BvhCode, 1, 2) NOT IN (SELECT BlkCd FROM Tavo2k_Block)"))[0];
-    if (counts[0] == 0) throw runtime::Error("Tavo2k_Vilmaster holds no village, so nothing was compiled.");
-    if (counts[0] == counts[1])
+    constexpr auto listed = "IN (SELECT BlkCd FROM Tavo2k_Block)";
+    // The villages, the centres, and the institutions, households and children.
+    constexpr std::pair<const char*, const char*> tables[] = {
+        {"Tavo2k_Vilmaster", "VilCode"}, {"Tavo2k_Vilnfe", "VilCode"},  {"Tavo2k_Vilppf", "VilCode"},
+        {"Tavo2k_Vilinst", "VilCode"},   {"Tavo2k_Vilhhld", "VilCode"}, {"Tavo2k_Population", "BvhCode"}};
+    const auto each = [&](std::size_t from, std::size_t to, const char* pattern, const char* separator) {
+        runtime::Names parts;
+        for (const auto& [table, code] : std::span(tables).subspan(from, to - from))
+            parts.push_back(fmt::format(fmt::runtime(pattern), table, code, listed));
+        return runtime::join(parts, separator);
+    };
+    // Counting the rows of unlisted blocks is slow, so it waits until the indexes, which lead with the year and the
+    // block, show such a block.
+    const auto found = runtime::rows_of(fmt::format(
+        "SELECT (SELECT COUNT(*) FROM Tavo2k_Vilmaster), CAST(EXISTS (SELECT 1 FROM Tavo2k_Vilmaster WHERE "
+        "substr(VilCode, 1, 2) {}) AS INTEGER), CAST(EXISTS (SELECT 1 FROM ({}) AS b WHERE BlkCd NOT {}) AS INTEGER)",
+        listed, each(0, 6, "SELECT DISTINCT Ac_Year, substr({1}, 1, 2) AS BlkCd FROM {0}", " UNION ALL "), listed))[0];
+    if (found[0] == 0) throw runtime::Error("Tavo2k_Vilmaster holds no village, so nothing was compiled.");
+    if (found[1] == 0)
         throw runtime::Error(
             "No village lies in a block that Tavo2k_Block lists, so nothing was compiled. A block's "
             "code is the first two characters of its villages' codes, with any leading zero, such as "
             "01.");
+    if (found[2] == 0) return "";
+    constexpr auto rows = "(SELECT COUNT(*) FROM {0} WHERE substr({1}, 1, 2) NOT {2})";
+    const auto counts = runtime::rows_of(
+        fmt::format("SELECT COUNT(*), COALESCE(SUM(No_Habtn), 0), {}, {} FROM Tavo2k_Vilmaster WHERE substr(VilCode, "
+                    "1, 2) NOT {}",
+                    each(1, 3, rows, " + "), each(3, 6, rows, " + "), listed))[0];
     // Only the kinds of which some rows are left out, so that the one file that lost its zeros stands out.
     runtime::Names left_out;
-    for (const auto& [count, kind] : {std::pair{counts[1], "villages"},
-                                      {counts[2], "habitations"},
-                                      {counts[3], "centres"},
-                                      {counts[4], "rows of institutions, households or children"}})
+    for (const auto& [count, kind] : {std::pair{counts[0], "villages"},
+                                      {counts[1], "habitations"},
+                                      {counts[2], "centres"},
+                                      {counts[3], "rows of institutions, households or children"}})
         if (count != 0) left_out.push_back(fmt::format("{} {}", count.integer(), kind));
     if (left_out.empty()) return "";
     const auto last = left_out.back();

@@ -8,6 +8,8 @@ CREATE TABLE IF NOT EXISTS Tavo2k_Vilmaster (
     No_Habtn INTEGER, Hab_PR INTEGER, Hab_UPR INTEGER,
     PRIMARY KEY (Ac_Year, VilCode)
 ) /*sqlite STRICT, WITHOUT ROWID*/;
+CREATE INDEX IF NOT EXISTS Tavo2k_Vilmaster_Block ON Tavo2k_Vilmaster
+    (Ac_Year, substr(VilCode, 1, 2), VilCode, No_Habtn, Hab_PR, Hab_UPR);
 
 -- Recognised and unrecognised institutions of each kind.
 CREATE TABLE IF NOT EXISTS Tavo2k_Vilinst (

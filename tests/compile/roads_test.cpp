@@ -352,6 +352,26 @@ TEST_P(Failures, TheVillageRoadTellsOfEachKindOfRowInAnUnlistedBlockWhenEveryVil
     }
 }
 
+TEST_P(Failures, TheVillageRoadTellsOfARowInAnUnlistedBlockWhicheverTableHoldsIt) {
+    // One row of block 04, which is not listed, in one table at a time.
+    constexpr std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        {"Vilmaster", "VilCode, Ac_Year, No_Habtn", "'04001', '2009-10', 2", "1 villages and 2 habitations"},
+        {"Vilnfe", "VilCode, Ac_Year", "'04001', '2010-11'", "1 centres"},
+        {"Vilppf", "VilCode, Ac_Year", "'04001', '2010-11'", "1 centres"},
+        {"Vilinst", "VilCode, Ac_Year", "'04001', '2010-11'", "1 rows of institutions, households or children"},
+        {"Vilhhld", "VilCode, Ac_Year", "'04001', '2010-11'", "1 rows of institutions, households or children"},
+        {"Population", "BvhCode, Ac_Year", "'0400101', '2010-11'", "1 rows of institutions, households or children"}};
+    for (const auto& [table, columns, values, told] : cases) {
+        run(fmt::format("INSERT INTO Tavo2k_{} ({}) VALUES ({})", table, columns, values));
+        ASSERT_TRUE(compile::village_road(display, year));
+        EXPECT_EQ(remarks(), fmt::format("\nLeft out of some or all tables, as their block is not listed: {}.", told));
+        run(fmt::format("DELETE FROM Tavo2k_{} WHERE {} = {}", table, runtime::split(columns, ',')[0],
+                        runtime::split(values, ',')[0]));
+    }
+    ASSERT_TRUE(compile::village_road(display, year));
+    EXPECT_EQ(remarks(), "");
+}
+
 TEST_P(Failures, AUserWhoMayOnlyReadGetsOneBox) {
     if (!on_server()) return;
     run("CREATE ROLE reader LOGIN PASSWORD 'x' IN ROLE pg_read_all_data");
