@@ -82,7 +82,8 @@ public:
 
     using QMdiArea::setViewportMargins;
 
-    void line_up_minimised_sheets() {
+    /// Returns the height that their rows take.
+    int line_up_minimised_sheets() {
         const auto room = viewport()->size();
         int x = 0, row_bottom = room.height(), row_height = 0;
         for (auto* holder : subWindowList(CreationOrder)) {
@@ -96,6 +97,7 @@ public:
             x += holder->width();
             row_height = std::max(row_height, holder->height());
         }
+        return room.height() - row_bottom + row_height;
     }
 
 protected:
@@ -215,6 +217,8 @@ void Frame::arrange_sheets() {
                !holder->isMaximized();
     };
     const auto room = room_->size();
+    // The sheets end above the minimised ones, which would lie hidden behind a sheet in front.
+    const int icons = area_->line_up_minimised_sheets();
     int left = 0;
     for (auto* holder : area_->subWindowList()) {
         if (!placed(holder, false)) continue;
@@ -224,8 +228,7 @@ void Frame::arrange_sheets() {
     for (auto* holder : area_->subWindowList())
         if (placed(holder, true))
             holder->setGeometry(left + offset_of(holder), offset_of(holder), room.width() - left - offset_of(holder),
-                                room.height() - offset_of(holder));
-    area_->line_up_minimised_sheets();
+                                room.height() - icons - offset_of(holder));
 }
 
 }  // namespace desktop

@@ -563,6 +563,8 @@ TEST_P(Sheets, AMinimisedSheetStaysInSightAndComesBackByMouseOrKeyboard) {
         EXPECT_TRUE(holder.isMinimized()) << name;
         EXPECT_EQ(in_front(), &holder) << name;
         EXPECT_EQ(menu_bar(), menu) << name;
+        for (auto* other : holder.mdiArea()->subWindowList())  // whichever of them comes to the front later
+            if (other != &holder) EXPECT_FALSE(other->geometry().intersects(holder.geometry())) << name;
 
         // By keyboard: Ctrl+Tab goes to the other sheet and back, and Enter brings this one back.
         ctrl_tab();
