@@ -580,6 +580,7 @@ public:
         if (!rows_.empty() && !tran.insert(table_, names_, rows_)) {
             const auto error = tran.SQLErrText;
             if (tran.SQLCode == sql::refused) {
+                tran.forget_failure();  // the row that the table refuses tells it; a failure after it is the database's
                 checks_.require_no_repeats();
                 // One row at a time, to say which line was refused.
                 for (std::size_t i = 0; i < rows_.size(); ++i)
@@ -803,6 +804,7 @@ bool load(const Names& files) {
             if (database_failed()) stop("while " + shown(file) + " was loaded");
             std::cerr << shown(file) << " was refused: " << error.what() << '\n';
             ++refused;
+            tran.forget_failure();  // told as the file's, so that a failure in the next one is told as the database's
         }
     }
     // Whatever fails from here on is the database's failure, as every file has been read.

@@ -291,6 +291,24 @@ TEST_P(Admin, ALoadThatFailsAtAnyStatementLoadsNothingAndSaysSo) {
                 << way << ' ' << nth;
             EXPECT_EQ(outcome.err.find(words), outcome.err.rfind(words)) << outcome.err;
         }
+        if (words.empty()) continue;
+        // After a file that the table refuses, by its key, a failure is still the database's, and told once.
+        report::save_bytes("SchCode,Ac_Year,SchStatus\n0100101,2011-12,0\n0100101,2011-12,1\n",
+                           file("Tavo2k_Master.csv"));
+        const Lines both{"load", source, file("Tavo2k_Master.csv"), file("Tavo2k_Block.csv")};
+        const auto refusal = admin(both).err;
+        ASSERT_THAT(refusal, EndsWith("1 of 2 files were refused, so none was loaded.\n"));
+        for (int nth = 1;; ++nth) {
+            ASSERT_LT(nth, 100) << "the load never got through";
+            const auto outcome = admin(both, {fmt::format("TAVO_FAIL_STATEMENT={}:{}", nth, way)});
+            if (outcome.err == refusal) break;
+            ASSERT_EQ(name_of_01(), before) << "statement " << nth << '\n' << outcome.err;
+            EXPECT_THAT(outcome.err,
+                        testing::AllOf(HasSubstr("The database failed "), HasSubstr(words),
+                                       Not(HasSubstr("lost the transaction")), EndsWith(", so none was loaded.\n")))
+                << way << ' ' << nth;
+            EXPECT_EQ(outcome.err.find(words), outcome.err.rfind(words)) << outcome.err;
+        }
     }
 }
 
