@@ -24,12 +24,16 @@ using runtime::Names;
 using runtime::tran_orcl;
 
 /// A text as a message shows it. A control character would act on the terminal, as a carriage return sends the rest
-/// of the message over its start, so it is written as \r or \x01 instead.
+/// of the message over its start, so it is written as \r or \x01 instead. So are those of U+0080 to U+009F,
+/// which a text of Windows holds once it is read as Latin-1, written as \u0085; U+009B begins a command, as ESC [ does.
 std::string shown(std::string_view text) {
     std::string visible;
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F)
+        if (byte == 0xC2 && at + 1 < text.size() && (text[at + 1] & 0xE0) == 0x80)
+            visible += fmt::format("\\u{:04X}", static_cast<unsigned char>(text[++at]));
+        else if (byte >= 0x20 && byte != 0x7F)
             visible += c;
         else
             visible += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : fmt::format("\\x{:02X}", byte);
@@ -258,7 +262,9 @@ std::vector<Column> columns_of(const std::string& table, std::map<std::string, C
         found->second.required = false;
     }
     for (const auto& [lowered, column] : table_columns)
-        if (column.required) throw Error("its heading lacks " + column.name + ", which every row must have");
+        if (column.required)
+            throw Error("its heading lacks " + compile::column_named(table, column.name) +
+                        ", which every row must have");
     for (const auto& column : choosing_columns(table))
         if (!std::ranges::count(columns, runtime::lower(column),
                                 [](const Column& c) { return runtime::lower(c.name); }))

@@ -548,7 +548,9 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         {"Tavo2k_Teacher.csv", "\n(([^,]*,){9})(\\d{4})-(\\d\\d)-\\d\\d", "\n$1$3-$4-31 ", dates},
         {"Tavo2k_Teacher.csv", "\n0100101,", "\n,",
          "Tavo2k_Teacher.csv was refused: line 2 has no SchCode, which every row must have"},
-        {"Tavo2k_Teacher.csv", "SchCode,", "", "Tavo2k_Teacher.csv was refused: its heading lacks"},
+        // A server gives the names of columns in small letters.
+        {"Tavo2k_Teacher.csv", "SchCode,", "",
+         "Tavo2k_Teacher.csv was refused: its heading lacks SchCode, which every row must have"},
         {"Tavo2k_EnrolAge.csv", ",2009-10,", ",2009/10,",
          "column Ac_Year: \"2009/10\" is not a year; a year is written like 2010-11"},
         {"Tavo2k_District.csv", "\n[^\n]+", "$&\nOtherpur,3",
@@ -634,6 +636,8 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         // A control character in a message would act on the terminal.
         {"Tavo2k_Block.csv", "BlkName", "Blk\rName",
          "Tavo2k_Block.csv was refused: its heading \"Blk\\rName\" is not a column of Tavo2k_Block"},
+        {"Tavo2k_Block.csv", "BlkName", "Blk\u0085Name",
+         "Tavo2k_Block.csv was refused: its heading \"Blk\\u0085Name\" is not a column of Tavo2k_Block"},
     };
     for (int i = 0; const auto& [name, pattern, by, message, last_words] : cases) {
         const auto folder = file("case" + std::to_string(++i));
