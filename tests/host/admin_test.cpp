@@ -638,6 +638,13 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
          "Tavo2k_Block.csv was refused: its heading \"Blk\\rName\" is not a column of Tavo2k_Block"},
         {"Tavo2k_Block.csv", "BlkName", "Blk\u0085Name",
          "Tavo2k_Block.csv was refused: its heading \"Blk\\u0085Name\" is not a column of Tavo2k_Block"},
+        // Files put one after the other.
+        {"Tavo2k_Panchayat.csv", "^[^\n]*\n", "$&$&", "Tavo2k_Panchayat.csv was refused: line 2 repeats the heading"},
+        // No record holds a megabyte: a quote that is never closed, or a line without its end, is not read on.
+        {"Tavo2k_Block.csv", "\n01,", "\n\"01," + runtime::join(Lines(1 << 12, std::string(1 << 9, 'x')), "\n"),
+         "Tavo2k_Block.csv was refused: the quote that opens on line 2 is not closed within a megabyte"},
+        {"Tavo2k_Village.csv", "\n01001,[^\n]*", "\n01001," + std::string(1 << 20, 'x'),
+         "Tavo2k_Village.csv was refused: line 2 is longer than a megabyte, as no record is"},
     };
     for (int i = 0; const auto& [name, pattern, by, message, last_words] : cases) {
         const auto folder = file("case" + std::to_string(++i));
