@@ -79,4 +79,15 @@ std::string table_named(std::string_view name) {
     return "";
 }
 
+std::string column_named(std::string_view table, std::string_view name) {
+    const std::regex column("\\b" + std::string(name) + "\\b", std::regex::icase);
+    const auto created = "CREATE TABLE IF NOT EXISTS " + std::string(table) + " (";
+    for (const auto script : scripts)
+        if (const auto start = script.find(created); start != script.npos) {
+            const auto columns = script.substr(start + created.size(), script.find(';', start) - start);
+            if (std::cmatch found; std::regex_search(columns.begin(), columns.end(), found, column)) return found.str();
+        }
+    return std::string(name);
+}
+
 }  // namespace compile

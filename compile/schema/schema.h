@@ -16,4 +16,7 @@ std::vector<std::string> input_tables();
 /// The schema's own spelling of the table whose name is `name` in any case, or "" when it has no such table.
 std::string table_named(std::string_view name);
 
+/// The schema's own spelling of a column of `table`, which a server gives in small letters; `name` when it has none.
+std::string column_named(std::string_view table, std::string_view name);
+
 }  // namespace compile

@@ -24,12 +24,16 @@ using runtime::Names;
 using runtime::tran_orcl;
 
 /// A text as a message shows it. A control character would act on the terminal, as a carriage return sends the rest
-/// of the message over its start, so it is written as \r or \x01 instead.
+/// of the message over its start, so it is written as \r or \x01 instead. So are those of U+0080 to U+009F,
+/// which a text of Windows holds once it is read as Latin-1, written as \u0085; U+009B begins a command, as ESC [ does.
 std::string shown(std::string_view text) {
     std::string visible;
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F)
+        if (byte == 0xC2 && at + 1 < text.size() && (text[at + 1] & 0xE0) == 0x80)
+            visible += fmt::format("\\u{:04X}", static_cast<unsigned char>(text[++at]));
+        else if (byte >= 0x20 && byte != 0x7F)
             visible += c;
         else
             visible += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : fmt::format("\\x{:02X}", byte);
@@ -83,7 +87,8 @@ struct Record {
 /// Reads a CSV file a record at a time, so that the memory that a load needs does not grow with its files. A field in
 /// quotes may hold commas, line breaks and doubled quotes; a quote within a field that does not begin with one is a
 /// character of the field, as in 5" Sonanagar. A line ends in a line feed after any carriage returns, as programs
-/// that write the line ends of Windows twice leave them, or at the end of the file.
+/// that write the line ends of Windows twice leave them, or at the end of the file. A record takes a megabyte at most,
+/// far more than any holds, so that a quote that is never closed does not hold the rest of the file in memory.
 class Reader {
 public:
     explicit Reader(const fs::path& file) {
@@ -99,7 +104,10 @@ public:
     std::optional<Record> next() {
         while (read_line()) {
             Record record{number_, {""}};
-            for (bool quoted = false;;) {
+            for (auto [quoted, length] = std::pair{false, line_.size()};; length += line_.size()) {
+                if (length > longest_record)
+                    throw Error(
+                        fmt::format("the quote that opens on line {} is not closed within a megabyte", record.line));
                 for (std::size_t at = 0; at < line_.size(); ++at) {
                     const char c = line_[at];
                     auto& field = record.fields.back();
@@ -124,18 +132,27 @@ public:
     }
 
 private:
+    static constexpr std::size_t longest_record = 1 << 20;
+
+    /// Reads a line, but no more of it than a record may take.
     bool read_line() {
-        if (!std::getline(in_, line_)) return false;
-        if (++number_ > 1) {
-            if (!is_utf8(line_))
-                throw Error(fmt::format("it is not in UTF-8 (line {}); save it again in that encoding", number_));
-            return true;
-        }
-        while (line_.starts_with("\xEF\xBB\xBF")) line_.erase(0, 3);  // the mark by which some programs tell UTF-8
-        if (!is_utf8(line_)) throw Error("it is not in UTF-8 (line 1); save it again in that encoding");
-        if (const auto cr = line_.find('\r');
-            in_.eof() && cr != line_.npos && line_.find_first_not_of('\r', cr) != line_.npos)
+        constexpr auto end = std::char_traits<char>::eof();
+        auto& bytes = *in_.rdbuf();
+        auto c = bytes.sbumpc();
+        if (c == end) return false;
+        for (line_.clear(); c != end && c != '\n' && line_.size() <= longest_record; c = bytes.sbumpc())
+            line_ += static_cast<char>(c);
+        const bool too_long = line_.size() > longest_record;
+        if (++number_ == 1)
+            while (line_.starts_with("\xEF\xBB\xBF")) line_.erase(0, 3);  // the mark by which some programs tell UTF-8
+        // A file whose lines end in a carriage return alone is one line.
+        if (const auto cr = line_.find('\r'); number_ == 1 && (c == end || too_long) && cr != line_.npos &&
+                                              line_.find_first_not_of('\r', cr) != line_.npos)
             throw Error("its lines end in a carriage return alone; save it again with the line ends of Windows");
+        if (too_long) throw Error(fmt::format("line {} is longer than a megabyte, as no record is", number_));
+        if (!is_utf8(line_))
+            throw Error(fmt::format("it is not in UTF-8 (line {}); save it again in that encoding", number_));
+        if (number_ > 1) return true;
         // Some spreadsheets begin a file with a line that names its separator. A comma's is passed over.
         if (std::smatch named; std::regex_match(line_, named, std::regex("sep=(.)\r*", std::regex::icase))) {
             if (named[1] != ",")
@@ -258,7 +275,9 @@ std::vector<Column> columns_of(const std::string& table, std::map<std::string, C
         found->second.required = false;
     }
     for (const auto& [lowered, column] : table_columns)
-        if (column.required) throw Error("its heading lacks " + column.name + ", which every row must have");
+        if (column.required)
+            throw Error("its heading lacks " + compile::column_named(table, column.name) +
+                        ", which every row must have");
     for (const auto& column : choosing_columns(table))
         if (!std::ranges::count(columns, runtime::lower(column),
                                 [](const Column& c) { return runtime::lower(c.name); }))
@@ -580,6 +599,7 @@ public:
         if (!rows_.empty() && !tran.insert(table_, names_, rows_)) {
             const auto error = tran.SQLErrText;
             if (tran.SQLCode == sql::refused) {
+                tran.forget_failure();  // the row that the table refuses tells it; a failure after it is the database's
                 checks_.require_no_repeats();
                 // One row at a time, to say which line was refused.
                 for (std::size_t i = 0; i < rows_.size(); ++i)
@@ -627,6 +647,8 @@ std::size_t load_file(const fs::path& file, std::map<std::string, fs::path>& loa
         const auto& [line, fields] = *record;
         // A spreadsheet writes an empty line as a line of empty fields.
         if (std::ranges::all_of(fields, [](const auto& field) { return without_blanks(field).empty(); })) continue;
+        // Files put one after the other bring their headings along.
+        if (fields == heading->fields) throw Error(fmt::format("line {} repeats the heading", line));
         if (fields.size() != columns.size())
             throw Error(fmt::format("line {} does not have the heading's {} fields, but {}", line, columns.size(),
                                     fields.size()));
@@ -803,6 +825,7 @@ bool load(const Names& files) {
             if (database_failed()) stop("while " + shown(file) + " was loaded");
             std::cerr << shown(file) << " was refused: " << error.what() << '\n';
             ++refused;
+            tran.forget_failure();  // told as the file's, so that a failure in the next one is told as the database's
         }
     }
     // Whatever fails from here on is the database's failure, as every file has been read.

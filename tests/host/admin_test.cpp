@@ -291,6 +291,24 @@ TEST_P(Admin, ALoadThatFailsAtAnyStatementLoadsNothingAndSaysSo) {
                 << way << ' ' << nth;
             EXPECT_EQ(outcome.err.find(words), outcome.err.rfind(words)) << outcome.err;
         }
+        if (words.empty()) continue;
+        // After a file that the table refuses, by its key, a failure is still the database's, and told once.
+        report::save_bytes("SchCode,Ac_Year,SchStatus\n0100101,2011-12,0\n0100101,2011-12,1\n",
+                           file("Tavo2k_Master.csv"));
+        const Lines both{"load", source, file("Tavo2k_Master.csv"), file("Tavo2k_Block.csv")};
+        const auto refusal = admin(both).err;
+        ASSERT_THAT(refusal, EndsWith("1 of 2 files were refused, so none was loaded.\n"));
+        for (int nth = 1;; ++nth) {
+            ASSERT_LT(nth, 100) << "the load never got through";
+            const auto outcome = admin(both, {fmt::format("TAVO_FAIL_STATEMENT={}:{}", nth, way)});
+            if (outcome.err == refusal) break;
+            ASSERT_EQ(name_of_01(), before) << "statement " << nth << '\n' << outcome.err;
+            EXPECT_THAT(outcome.err,
+                        testing::AllOf(HasSubstr("The database failed "), HasSubstr(words),
+                                       Not(HasSubstr("lost the transaction")), EndsWith(", so none was loaded.\n")))
+                << way << ' ' << nth;
+            EXPECT_EQ(outcome.err.find(words), outcome.err.rfind(words)) << outcome.err;
+        }
     }
 }
 
@@ -530,7 +548,9 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         {"Tavo2k_Teacher.csv", "\n(([^,]*,){9})(\\d{4})-(\\d\\d)-\\d\\d", "\n$1$3-$4-31 ", dates},
         {"Tavo2k_Teacher.csv", "\n0100101,", "\n,",
          "Tavo2k_Teacher.csv was refused: line 2 has no SchCode, which every row must have"},
-        {"Tavo2k_Teacher.csv", "SchCode,", "", "Tavo2k_Teacher.csv was refused: its heading lacks"},
+        // A server gives the names of columns in small letters.
+        {"Tavo2k_Teacher.csv", "SchCode,", "",
+         "Tavo2k_Teacher.csv was refused: its heading lacks SchCode, which every row must have"},
         {"Tavo2k_EnrolAge.csv", ",2009-10,", ",2009/10,",
          "column Ac_Year: \"2009/10\" is not a year; a year is written like 2010-11"},
         {"Tavo2k_District.csv", "\n[^\n]+", "$&\nOtherpur,3",
@@ -616,6 +636,15 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         // A control character in a message would act on the terminal.
         {"Tavo2k_Block.csv", "BlkName", "Blk\rName",
          "Tavo2k_Block.csv was refused: its heading \"Blk\\rName\" is not a column of Tavo2k_Block"},
+        {"Tavo2k_Block.csv", "BlkName", "Blk\u0085Name",
+         "Tavo2k_Block.csv was refused: its heading \"Blk\\u0085Name\" is not a column of Tavo2k_Block"},
+        // Files put one after the other.
+        {"Tavo2k_Panchayat.csv", "^[^\n]*\n", "$&$&", "Tavo2k_Panchayat.csv was refused: line 2 repeats the heading"},
+        // No record holds a megabyte: a quote that is never closed, or a line without its end, is not read on.
+        {"Tavo2k_Block.csv", "\n01,", "\n\"01," + runtime::join(Lines(1 << 12, std::string(1 << 9, 'x')), "\n"),
+         "Tavo2k_Block.csv was refused: the quote that opens on line 2 is not closed within a megabyte"},
+        {"Tavo2k_Village.csv", "\n01001,[^\n]*", "\n01001," + std::string(1 << 20, 'x'),
+         "Tavo2k_Village.csv was refused: line 2 is longer than a megabyte, as no record is"},
     };
     for (int i = 0; const auto& [name, pattern, by, message, last_words] : cases) {
         const auto folder = file("case" + std::to_string(++i));
