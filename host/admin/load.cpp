@@ -115,6 +115,11 @@ public:
                         field += line_[++at];
                     else if (c == '"' && (quoted || without_blanks(field).empty()))
                         quoted = !quoted;
+                    else if (c == '\r' && !quoted && line_.find_first_not_of('\r', at) != line_.npos)
+                        throw Error(
+                            fmt::format("line {} ends in a carriage return alone; save it again with the line "
+                                        "ends of Windows",
+                                        number_));
                     else if (c == ',' && !quoted)
                         record.fields.emplace_back();
                     else
@@ -390,12 +395,12 @@ std::optional<std::pair<int, int>> first_repeat(std::vector<Mark>& marks) {
     return first;
 }
 
-/// The record that begins on a line of a file, read again for a message.
-Record record_at(const fs::path& file, int line) {
+/// The record of so many fields that begins on a line of a file, read again for a message.
+Record record_at(const fs::path& file, int line, std::size_t fields) {
     Reader reader(file);
     while (auto record = reader.next())
-        if (record->line == line) return *record;
-    throw Error(fmt::format("it changed while it was loaded, and has no line {} now", line));
+        if (record->line == line && record->fields.size() == fields) return *record;
+    throw Error(fmt::format("it changed while it was loaded, and line {} is not what it was", line));
 }
 
 /// Only rows that some figure counts would count twice; `value` null stands for any value but null.
@@ -465,10 +470,10 @@ public:
         if (single_row_ && rows_ > 1) throw Error(fmt::format("it has {} rows, but {} holds one only", rows_, table_));
         for (auto& key : keys_)
             if (const auto lines = first_repeat(key.marks)) {
-                const auto record = record_at(file_, lines->second);
+                const auto record = record_at(file_, lines->second, columns_.size());
                 sql::Row row;
                 for (std::size_t place = 0; place < columns_.size(); ++place)
-                    row.push_back(value_of(record.fields.at(place), columns_[place], record.line));
+                    row.push_back(value_of(record.fields[place], columns_[place], record.line));
                 throw same_key(key, lines->first, lines->second, row);
             }
     }
@@ -722,7 +727,8 @@ std::string places_listed_nowhere() {
 int line_holding(const fs::path& file, const std::string& column, const std::string& code) {
     Reader reader(file);
     const auto heading = reader.next();
-    const auto place = place_in(heading.value().fields, column);
+    if (!heading) return 0;  // it changed while it was loaded
+    const auto place = place_in(heading->fields, column);
     while (auto record = reader.next())
         if (place < record->fields.size() && without_blanks(record->fields[place]) == code) return record->line;
     return 0;

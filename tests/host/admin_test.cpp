@@ -568,6 +568,12 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         // A table's own key finds this repeat; its words are those of any repeat.
         {"Tavo2k_Teacher.csv", "\n0100101,2009-10,2,[^\n]*", "$&$&",
          "Tavo2k_Teacher.csv was refused: lines 257 and 258 hold the same record, which would count twice"},
+        // Households count where HHld_YN is 1.
+        {"Tavo2k_Vilhhld.csv", "\n01001,2008-09,1,[^\n]*", "$&$&",
+         "Tavo2k_Vilhhld.csv was refused: lines 2 and 3 hold the same record, which would count twice"},
+        {"Tavo2k_Block.csv", "\n02,", "\r02,",
+         "Tavo2k_Block.csv was refused: line 2 ends in a carriage return alone; save it again with the line ends of "
+         "Windows"},
         {"Tavo2k_Vilinst.csv", "(\n[^\n]+)", "$1$1",
          "Tavo2k_Vilinst.csv was refused: lines 2 and 3 hold the same record, which would count twice"},
         {"Tavo2k_Enrolment09.csv", "\n(0100101,2010-11,1,1,)(\\d+)([^\n]*)", "$&\n$1$2$2$3",
@@ -634,8 +640,8 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         {"Tavo2k_Block.csv", "\n01,[^\n]*\n02,", "\n01,\"Two\nlines\"\n2,",
          "Tavo2k_Block.csv was refused: line 4, column BlkCd: \"2\" is not a code of 2 characters"},
         // A control character in a message would act on the terminal.
-        {"Tavo2k_Block.csv", "BlkName", "Blk\rName",
-         "Tavo2k_Block.csv was refused: its heading \"Blk\\rName\" is not a column of Tavo2k_Block"},
+        {"Tavo2k_Block.csv", "BlkName", "Blk\x1B[2JName",
+         "Tavo2k_Block.csv was refused: its heading \"Blk\\x1B[2JName\" is not a column of Tavo2k_Block"},
         {"Tavo2k_Block.csv", "BlkName", "Blk\u0085Name",
          "Tavo2k_Block.csv was refused: its heading \"Blk\\u0085Name\" is not a column of Tavo2k_Block"},
         // Files put one after the other.
