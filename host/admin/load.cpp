@@ -706,20 +706,18 @@ std::string places_listed_nowhere() {
     constexpr std::pair<const char*, const char*> lacks[] = {
         {"SELECT COUNT(DISTINCT SchCode) FROM Tavo2k_Master m WHERE ClCode IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
          "Tavo2k_Cluster c WHERE c.Cl_Code = m.ClCode)",
-         "schools have a cluster that Tavo2k_Cluster does not list, so their cards lack its name"},
+         "Schools whose cluster Tavo2k_Cluster does not list, so that their cards lack its name"},
         {"SELECT COUNT(DISTINCT SchCode) FROM Tavo2k_Master m WHERE NOT EXISTS (SELECT 1 FROM Tavo2k_Panchayat p "
          "WHERE p.PnchCd = m.PnchCd)",
-         "schools have no panchayat that Tavo2k_Panchayat lists, so they have no Hindi card"},
+         "Schools without a panchayat that Tavo2k_Panchayat lists, so that they have no Hindi card"},
         {"SELECT COUNT(DISTINCT VilCode) FROM Tavo2k_Vilmaster v WHERE NOT EXISTS (SELECT 1 FROM Tavo2k_Cluster c "
          "WHERE c.Cl_Code = v.Cl_Code)",
-         "villages have no cluster that Tavo2k_Cluster lists, so their pre-primary facilities are left out of the "
-         "table by cluster"}};
+         "Villages without a cluster that Tavo2k_Cluster lists, so that their pre-primary facilities are left out of "
+         "the table by cluster"}};
     std::string note;
     for (const auto& [count, lack] : lacks)
         if (const auto found = runtime::rows_of(count)[0][0].integer(); found > 0)
-            note += fmt::format(
-                "\n{} {}.", found,
-                found == 1 ? std::regex_replace(lack, std::regex("^(\\w+)s have"), "$1 has") : std::string(lack));
+            note += fmt::format("\n{}: {}.", lack, found);
     return note;
 }
 

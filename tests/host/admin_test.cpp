@@ -213,8 +213,12 @@ TEST_P(Admin, LoadReplacesPlacesAndCodesAndLoadsAllFilesOrNone) {
     EXPECT_EQ(one("SELECT BlkName FROM Tavo2k_Block WHERE BlkCd = '01'"), "Amba, Garh");
     EXPECT_TRUE(all_of("Tavo2k_Enrolment09") == before);
 
-    ASSERT_EQ(admin({"load", source, csv("Tavo2k_District", "DistName\nOtherpur\n")}).exit_code, 0);
+    run("UPDATE Tavo2k_Master SET ClCode = '099999' WHERE SchCode = '0100101'");
+    const auto renamed = admin({"load", source, csv("Tavo2k_District", "DistName\nOtherpur\n")});
+    ASSERT_EQ(renamed.exit_code, 0) << renamed.err;
     EXPECT_EQ(one("SELECT * FROM Tavo2k_District"), "Otherpur 3");
+    EXPECT_THAT(renamed.err, EndsWith("Secs.\nSchools whose cluster Tavo2k_Cluster does not list, so that their cards "
+                                      "lack its name: 1.\n"));
 }
 
 TEST_P(Admin, OfTwoLoadsOfOneFileAtOnceOneIsRefused) {
@@ -228,6 +232,10 @@ TEST_P(Admin, OfTwoLoadsOfOneFileAtOnceOneIsRefused) {
     EXPECT_EQ(first.exit_code + second.exit_code, 1) << first.err << second.err;
     EXPECT_THAT(first.err + second.err, HasSubstr("so none was loaded."));
     EXPECT_EQ(one("SELECT COUNT(*), SUM(Tot_Boys) FROM Tavo2k_Vilppf"), "2 12");
+    // The one thing left to tell.
+    EXPECT_THAT(first.exit_code == 0 ? first.err : second.err,
+                EndsWith(" Secs.\nThese yearly tables lack years that Tavo2k_Master holds: Tavo2k_Vilppf (2008-09, "
+                         "2009-10).\n"));
 }
 
 TEST_P(Admin, LoadRefusesAPipeOrAFolderWithoutWaitingForIt) {
@@ -457,11 +465,12 @@ TEST_P(Recipe, LoadsADistrictThatGivesTheSameResultsOnceOnly) {
                                // villages has its own.
                                EndsWith(".\nThese yearly tables lack years that Tavo2k_Master holds: Tavo2k_EnrolAge "
                                         "(2008-09, 2009-10).\nThese yearly tables hold years that Tavo2k_Master "
-                                        "lacks, which no compilation counts: Tavo2k_EnrolAge (2011-12).\n60 schools "
-                                        "have a cluster that Tavo2k_Cluster does not list, so their cards lack its "
-                                        "name.\n60 schools have no panchayat that Tavo2k_Panchayat lists, so they "
-                                        "have no Hindi card.\n21 villages have no cluster that Tavo2k_Cluster lists, "
-                                        "so their pre-primary facilities are left out of the table by cluster.\n")));
+                                        "lacks, which no compilation counts: Tavo2k_EnrolAge (2011-12).\nSchools "
+                                        "whose cluster Tavo2k_Cluster does not list, so that their cards lack its "
+                                        "name: 60.\nSchools without a panchayat that Tavo2k_Panchayat lists, so that "
+                                        "they have no Hindi card: 60.\nVillages without a cluster that Tavo2k_Cluster "
+                                        "lists, so that their pre-primary facilities are left out of the table by "
+                                        "cluster: 21.\n")));
 }
 
 TEST_P(Recipe, LoadsWhatOtherProgramsWriteAndRowsThatCountForNothing) {
