@@ -23,9 +23,16 @@ using runtime::Error;
 using runtime::Names;
 using runtime::tran_orcl;
 
+/// The marks that turn the direction of the text after them, by which a message could seem to say what it does not.
+const std::map<std::string_view, int> bidi_marks = {{"\u200E", 0x200E}, {"\u200F", 0x200F}, {"\u202A", 0x202A},
+                                                    {"\u202B", 0x202B}, {"\u202C", 0x202C}, {"\u202D", 0x202D},
+                                                    {"\u202E", 0x202E}, {"\u2066", 0x2066}, {"\u2067", 0x2067},
+                                                    {"\u2068", 0x2068}, {"\u2069", 0x2069}};
+
 /// A text as a message shows it. A control character would act on the terminal, as a carriage return sends the rest
 /// of the message over its start, so it is written as \r or \x01 instead. So are those of U+0080 to U+009F,
 /// which a text of Windows holds once it is read as Latin-1, written as \u0085; U+009B begins a command, as ESC [ does.
+/// So are the marks that turn the text's direction.
 std::string shown(std::string_view text) {
     std::string visible;
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -33,6 +40,8 @@ std::string shown(std::string_view text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == 0xC2 && at + 1 < text.size() && (text[at + 1] & 0xE0) == 0x80)
             visible += fmt::format("\\u{:04X}", static_cast<unsigned char>(text[++at]));
+        else if (const auto mark = bidi_marks.find(text.substr(at, 3)); mark != bidi_marks.end())
+            visible += fmt::format("\\u{:04X}", mark->second), at += 2;
         else if (byte >= 0x20 && byte != 0x7F)
             visible += c;
         else
@@ -97,7 +106,8 @@ public:
         if (fs::exists(file, missing) && !fs::is_regular_file(file, missing))
             throw Error("it is a device, a pipe or a folder, not a file");
         in_.open(file, std::ios::binary);
-        if (!in_) throw Error("there is no such file, or it cannot be read");
+        if (!in_ && fs::exists(file, missing)) throw Error("it cannot be read: a right is missing");
+        if (!in_) throw Error("there is no such file");
     }
 
     /// The next record, or nothing after the last. An empty line is none.
@@ -117,8 +127,9 @@ public:
                         quoted = !quoted;
                     else if (c == '\r' && !quoted && line_.find_first_not_of('\r', at) != line_.npos)
                         throw Error(
-                            fmt::format("line {} ends in a carriage return alone; save it again with the line "
-                                        "ends of Windows",
+                            fmt::format("line {} holds a carriage return without a line feed, which some "
+                                        "programs take for the end of a line; save it again with the line "
+                                        "ends of Windows, or put the field in quotes",
                                         number_));
                     else if (c == ',' && !quoted)
                         record.fields.emplace_back();
@@ -868,12 +879,15 @@ bool load(const Names& files) {
     if (years.empty())
         throw Error("The files were loaded, but no year was compiled: Tavo2k_Master has no school." + note);
     Names failed;
+    // After a failure of the database itself no compilation could succeed, and each would only tell it again.
+    bool hopeless = false;
     const auto compile = [&](bool schools, const std::string& year) {
         try {
-            if (compile_year(schools, year, schools)) return;
+            if (!hopeless && compile_year(schools, year, schools)) return;
         } catch (const Error& error) {
             std::cerr << "tavo-admin: " << error.what() << '\n';
         }
+        hopeless = hopeless || database_failed();
         failed.push_back(schools ? year : "the village data of " + year);
     };
     for (const auto& year : years) compile(true, year[0].text());

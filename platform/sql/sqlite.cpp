@@ -1,5 +1,7 @@
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 
 #include "platform/sql/sqlite_connection.h"
@@ -178,6 +180,11 @@ std::unique_ptr<Driver> open_sqlite(const std::string& path, bool create) {
     // An absolute path is never taken for ":memory:" or for a "file:" address with options.
     std::error_code ignored;
     const auto file = fs::weakly_canonical(fs::absolute(path, ignored), ignored);
+    // A folder that the user may not open hides whether the file is there.
+    if (::access(path.c_str(), R_OK) != 0 && errno == EACCES)
+        throw Failure(denied, fmt::format("{}: A right is missing: this user may not read the database's file or "
+                                          "open its folder.",
+                                          path));
     if (!fs::exists(file, ignored)) {
         // A mistyped address is neither repeated nor made the name of a new file.
         if (may_be_an_address(path))

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <regex>
 
@@ -119,6 +120,25 @@ TEST_P(Admin, EachFailureExitsWithItsCodeAndItsOwnMessage) {
     EXPECT_FALSE(exists(file("new.db")) || exists(file("out.csv")) || exists(file("u:secret@host")));
     EXPECT_TRUE(exists(file("backup@2010-11.db")) && exists(file("district:2010.db")));
     EXPECT_TRUE(all_of("Tavo2k_Master") == before);
+}
+
+TEST_P(Admin, SaysThatARightIsMissingWhereTheFileIsThereButClosedToTheUser) {
+    if (on_server()) return;
+    // As root every file is open, so the command runs as a user without rights, as a clerk would.
+    const auto as_clerk = [&](const Lines& arguments) {
+        Lines words{"-u", "nobody", "--", tavo_admin};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return geteuid() == 0 ? Program("runuser", words).finish() : admin(arguments);
+    };
+    const auto folder = std::filesystem::path(source).parent_path();
+    const auto open = std::filesystem::status(folder).permissions();
+    std::filesystem::permissions(folder,
+                                 geteuid() == 0 ? std::filesystem::perms::owner_all : std::filesystem::perms::none);
+    const auto closed = as_clerk({"views", source});
+    std::filesystem::permissions(folder, open);
+    EXPECT_EQ(closed.exit_code, 1);
+    EXPECT_EQ(closed.err, "tavo-admin: " + source +
+                              ": A right is missing: this user may not read the database's file or open its folder.\n");
 }
 
 TEST_P(Admin, NeverWritesOverTheOpenDatabase) {
@@ -286,6 +306,14 @@ TEST_P(Admin, ALoadThatFailsAtAnyStatementLoadsNothingAndSaysSo) {
             if (outcome.exit_code == 0 || outcome.err.find("The files were loaded") != std::string::npos) {
                 EXPECT_GT(nth, 2);
                 EXPECT_EQ(name_of_01(), "Sonanagar") << nth;
+                run(fmt::format("UPDATE Tavo2k_Block SET BlkName = '{}' WHERE BlkCd = '01'", before));
+                // Once the database has failed in the first compilation, the others are not tried, to fail again.
+                const auto compiling = admin({"load", source, file("Tavo2k_Block.csv")},
+                                             {fmt::format("TAVO_FAIL_STATEMENT={}:{}", nth + 1, way)});
+                if (way == std::string("unavailable"))
+                    EXPECT_THAT(compiling.err, EndsWith("these were not compiled: 2008-09, 2009-10, 2010-11, the "
+                                                        "village data of 2010-11. Once the cause is mended, compile "
+                                                        "them with \"tavo-admin compile\".\n"));
                 run(fmt::format("UPDATE Tavo2k_Block SET BlkName = '{}' WHERE BlkCd = '01'", before));
                 break;
             }
@@ -581,8 +609,8 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         {"Tavo2k_Vilhhld.csv", "\n01001,2008-09,1,[^\n]*", "$&$&",
          "Tavo2k_Vilhhld.csv was refused: lines 2 and 3 hold the same record, which would count twice"},
         {"Tavo2k_Block.csv", "\n02,", "\r02,",
-         "Tavo2k_Block.csv was refused: line 2 ends in a carriage return alone; save it again with the line ends of "
-         "Windows"},
+         "Tavo2k_Block.csv was refused: line 2 holds a carriage return without a line feed, which some programs take "
+         "for the end of a line"},
         {"Tavo2k_Vilinst.csv", "(\n[^\n]+)", "$1$1",
          "Tavo2k_Vilinst.csv was refused: lines 2 and 3 hold the same record, which would count twice"},
         {"Tavo2k_Enrolment09.csv", "\n(0100101,2010-11,1,1,)(\\d+)([^\n]*)", "$&\n$1$2$2$3",
@@ -649,6 +677,8 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         {"Tavo2k_Block.csv", "\n01,[^\n]*\n02,", "\n01,\"Two\nlines\"\n2,",
          "Tavo2k_Block.csv was refused: line 4, column BlkCd: \"2\" is not a code of 2 characters"},
         // A control character in a message would act on the terminal.
+        {"Tavo2k_Block.csv", "\n01,", "\n\u202E10,",
+         "Tavo2k_Block.csv was refused: line 2, column BlkCd: \"\\u202E10\" is not a code of 2 characters"},
         {"Tavo2k_Block.csv", "BlkName", "Blk\x1B[2JName",
          "Tavo2k_Block.csv was refused: its heading \"Blk\\x1B[2JName\" is not a column of Tavo2k_Block"},
         {"Tavo2k_Block.csv", "BlkName", "Blk\u0085Name",
