@@ -503,7 +503,7 @@ protected:
     static QMdiSubWindow& holder_of(const char* name) {
         return *qobject_cast<QMdiSubWindow*>(window(name).parentWidget());
     }
-    static QMdiSubWindow* in_front() { return window("w_frame").findChild<QMdiArea*>()->currentSubWindow(); }
+    static QMdiSubWindow* in_front() { return window("w_frame").findChild<QMdiArea*>()->activeSubWindow(); }
     static bool toolbar_shown() { return window("w_frame").findChild<QToolBar*>()->isVisible(); }
 
     /// The frame's menu bar, as its texts.
@@ -575,12 +575,16 @@ TEST_P(Sheets, AMinimisedSheetStaysInSightAndComesBackByMouseOrKeyboard) {
         settle();
         EXPECT_FALSE(holder.isMinimized()) << name;
         EXPECT_EQ(holder.geometry(), before) << name;
+        EXPECT_EQ(in_front(), &holder) << name;
+        EXPECT_EQ(menu_bar(), menu) << name;
 
         // By mouse: its restore box.
         click_box(name, QStyle::SC_TitleBarMinButton);
         click_box(name, QStyle::SC_TitleBarNormalButton);
         EXPECT_FALSE(holder.isMinimized()) << name;
         EXPECT_EQ(holder.geometry(), before) << name;
+        EXPECT_EQ(in_front(), &holder) << name;
+        EXPECT_EQ(menu_bar(), menu) << name;
     }
     EXPECT_THAT(user.take(), IsEmpty());
 }
@@ -588,7 +592,11 @@ TEST_P(Sheets, AMinimisedSheetStaysInSightAndComesBackByMouseOrKeyboard) {
 TEST_P(Sheets, AClickOnAMinimisedSheetsBoxActsOnTheBoxUnderThePointer) {
     compile();
     show("Schools by management");
-    for (const auto* name : {chooser, "w_report"}) click_box(name, QStyle::SC_TitleBarMinButton);
+    std::map<const QMdiSubWindow*, std::string> menu_of;
+    for (const auto* name : {chooser, "w_report"}) {
+        click_box(name, QStyle::SC_TitleBarMinButton);
+        menu_of[&holder_of(name)] = menu_bar();
+    }
     const auto holders = [] {
         std::vector<QMdiSubWindow*> found{&holder_of(chooser), &holder_of("w_report")};
         std::ranges::sort(found, {}, [](const auto* holder) { return holder->x(); });
@@ -604,14 +612,20 @@ TEST_P(Sheets, AClickOnAMinimisedSheetsBoxActsOnTheBoxUnderThePointer) {
             clicked->mdiArea()->setActiveSubWindow(other);  // so that the press brings the clicked one to the front
             settle();
             const auto place = clicked->geometry();
-            QTest::mouseMove(clicked, place_of(*clicked, QStyle::SC_TitleBarNormalButton));
-            QTest::mousePress(clicked, Qt::LeftButton, {}, place_of(*clicked, QStyle::SC_TitleBarNormalButton));
+            // In the last round, the maximise box of a sheet that has one.
+            const auto box = round == 3 && clicked->windowFlags().testFlag(Qt::WindowMaximizeButtonHint)
+                                 ? QStyle::SC_TitleBarMaxButton
+                                 : QStyle::SC_TitleBarNormalButton;
+            QTest::mouseMove(clicked, place_of(*clicked, box));
+            QTest::mousePress(clicked, Qt::LeftButton, {}, place_of(*clicked, box));
             EXPECT_EQ(clicked->geometry(), place) << "while the button is down";
-            QTest::mouseRelease(clicked, Qt::LeftButton, {}, place_of(*clicked, QStyle::SC_TitleBarNormalButton));
+            QTest::mouseRelease(clicked, Qt::LeftButton, {}, place_of(*clicked, box));
             settle();
             EXPECT_FALSE(clicked->isMinimized());
+            EXPECT_EQ(clicked->isMaximized(), box == QStyle::SC_TitleBarMaxButton);
             EXPECT_TRUE(other->isMinimized());
             EXPECT_EQ(in_front(), clicked);
+            EXPECT_EQ(menu_bar(), menu_of.at(clicked)) << "with its menu";
             EXPECT_EQ(holders(), order) << "the icons keep their places";
             if (HasFailure()) return;
             jump_and_click(*clicked, QStyle::SC_TitleBarMinButton);
