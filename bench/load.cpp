@@ -43,7 +43,7 @@ double seconds_of_import(const Lines& files, const std::string& database) {
     for (const auto& file : files) {
         std::string heading;
         std::getline(std::ifstream(file), heading);
-        if (heading.ends_with('\r')) heading.pop_back();  // the shell ends its lines as Windows does
+        if (heading.ends_with('\r')) heading.pop_back();  // as a shell that ends its lines as Windows does writes it
         const auto table = fs::path(file).stem().string();
         commands.push_back(fmt::format(".import --csv --schema temp '{}' {}", file, table));
         commands.push_back(fmt::format("INSERT OR REPLACE INTO main.{0} SELECT {1} FROM temp.{0}; DROP TABLE temp.{0}",

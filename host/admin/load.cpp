@@ -496,7 +496,11 @@ public:
             Reader reader(file_);
             reader.next();  // the heading
             for (auto record = reader.next(); record && record->line < line; record = reader.next()) {
-                if (record->fields.size() != columns_.size() || !std::ranges::all_of(key.places, [&](auto place) {
+                // A line of empty fields was passed over, and a key with an empty part is none.
+                if (record->fields.size() != columns_.size() ||
+                    std::ranges::any_of(key.places,
+                                        [&](auto place) { return without_blanks(record->fields[place]).empty(); }) ||
+                    !std::ranges::all_of(key.places, [&](auto place) {
                         return value_of(record->fields[place], columns_[place], record->line) == row[place];
                     }))
                     continue;

@@ -605,6 +605,9 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         // A table's own key finds this repeat; its words are those of any repeat.
         {"Tavo2k_Teacher.csv", "\n0100101,2009-10,2,[^\n]*", "$&$&",
          "Tavo2k_Teacher.csv was refused: lines 257 and 258 hold the same record, which would count twice"},
+        // With a line of empty fields, as a spreadsheet writes a row that was cleared, before them.
+        {"Tavo2k_Teacher.csv", "\n0100101,2009-10,2,[^\n]*", "\n,,,,,,,,,,,,,,$&$&",
+         "Tavo2k_Teacher.csv was refused: lines 258 and 259 hold the same record, which would count twice"},
         // Households count where HHld_YN is 1.
         {"Tavo2k_Vilhhld.csv", "\n01001,2008-09,1,[^\n]*", "$&$&",
          "Tavo2k_Vilhhld.csv was refused: lines 2 and 3 hold the same record, which would count twice"},
