@@ -124,17 +124,10 @@ TEST_P(Admin, EachFailureExitsWithItsCodeAndItsOwnMessage) {
 
 TEST_P(Admin, SaysThatARightIsMissingWhereTheFileIsThereButClosedToTheUser) {
     if (on_server()) return;
-    // As root every file is open, so the command runs as a user without rights, as a clerk would.
-    const auto as_clerk = [&](const Lines& arguments) {
-        Lines words{"-u", "nobody", "--", tavo_admin};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        return geteuid() == 0 ? Program("runuser", words).finish() : admin(arguments);
-    };
     const auto folder = std::filesystem::path(source).parent_path();
     const auto open = std::filesystem::status(folder).permissions();
-    std::filesystem::permissions(folder,
-                                 geteuid() == 0 ? std::filesystem::perms::owner_all : std::filesystem::perms::none);
-    const auto closed = as_clerk({"views", source});
+    std::filesystem::permissions(folder, std::filesystem::perms::none);
+    const auto closed = admin_as_clerk({"views", source});
     std::filesystem::permissions(folder, open);
     EXPECT_EQ(closed.exit_code, 1);
     EXPECT_EQ(closed.err, "tavo-admin: " + source +

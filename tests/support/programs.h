@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <QProcess>
 #include <filesystem>
 #include <string>
@@ -25,6 +27,14 @@ inline const std::string tavo_admin = BUILD_DIR "/bin/tavo-admin";
 
 inline Outcome admin(const Lines& arguments, const Lines& environment = {}) {
     return Program(tavo_admin, arguments, environment).finish();
+}
+
+/// tavo-admin as a clerk runs it, to whom a file's permissions apply. Root keeps its own files, which a checkout only
+/// it may enter holds, but loses the rights by which it passes over every file's permissions.
+inline Outcome admin_as_clerk(const Lines& arguments) {
+    Lines words{"--bounding-set=-dac_override,-dac_read_search,-fowner", "--", tavo_admin};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return geteuid() == 0 ? Program("setpriv", words).finish() : admin(arguments);
 }
 
 /// A throw-away server, which is gone once this is destroyed.
