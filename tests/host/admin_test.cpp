@@ -443,6 +443,7 @@ TEST_P(Recipe, LoadsADistrictThatGivesTheSameResultsOnceOnly) {
          "0100101 ,");
     edit(files / "Tavo2k_Master.csv", "\n(0200101,[^\n]*)", "\n$1\n,,\n");
     std::filesystem::rename(files / "Tavo2k_Cluster.csv", files / "tavo2k_CLUSTER.csv");
+    std::filesystem::rename(files / "Tavo2k_Panchayat.csv", files / "TAVO2K_PANCHAYAT.CSV");
     const auto district = new_district(files);
     const auto outcome = run_in(files, district);
     ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
