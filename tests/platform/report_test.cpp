@@ -129,6 +129,9 @@ TEST_P(Reports, SortAndFilter) {
         {{"n", greater, "3"}, {"1234567", "20"}},
         {{"n", at_most, "20"}, {"-1500", "20"}},
         {{"kind", equal, "urban"}, {"-1500"}},
+        // A coded column is known by its captions, in whatever letter case they are typed
+        {{"kind", contains, "rAL"}, {"1234567", ""}},
+        {{"kind", not_equal, "URBAN"}, {"1234567", "", "20"}},
         {{"kind", equal, "1"}, {}},
         {{"kind", greater, "Rural"}, {"-1500", "20"}},
         {{"n", at_least, "1,000"}, {"1234567"}},
