@@ -136,9 +136,23 @@ std::vector<Column> columns_of(const std::string& table, std::map<std::string, C
         for (const auto& column : kinds_of_rows.at(table)) table_columns[runtime::lower(column)].required = true;
     std::vector<Column> columns;
     for (const auto& name : heading) {
-        if (without_blanks(name).empty())
-            throw Error(fmt::format("field {} of its heading is empty; delete any empty columns at its end",
-                                    &name - heading.data() + 1));
+        if (without_blanks(name).empty()) {
+            // A program that writes the rows' numbers in a column of its own leaves that column without a name.
+            const auto place = &name - heading.data();
+            const auto named = std::find_if(heading.begin() + place, heading.end(),
+                                            [](const auto& other) { return !without_blanks(other).empty(); });
+            if (named == heading.end())
+                throw Error(
+                    fmt::format("field {} of its heading is empty; delete any empty columns at its end", place + 1));
+            if (place == 0)
+                throw Error(
+                    "its first column has no name in its heading, as where a program writes the rows' "
+                    "numbers; delete that column");
+            throw Error(
+                fmt::format("field {} of its heading, between {} and {}, is empty; each column must have "
+                            "its name",
+                            place + 1, shown(without_blanks(heading[place - 1])), shown(without_blanks(*named))));
+        }
         for (const auto& [separator, named] : {std::pair{';', "semicolons"}, {'\t', "tabs"}})
             if (heading.size() == 1 && name.find(separator) != name.npos)
                 throw Error(fmt::format("its fields are separated by {}, and must be by commas", named));

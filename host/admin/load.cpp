@@ -119,8 +119,13 @@ std::size_t load_file(const fs::path& file, std::map<std::string, fs::path>& loa
         const auto& [line, fields] = *record;
         // A spreadsheet writes an empty line as a line of empty fields.
         if (std::ranges::all_of(fields, [](const auto& field) { return without_blanks(field).empty(); })) continue;
-        // Files put one after the other bring their headings along.
-        if (fields == heading->fields) throw Error(fmt::format("line {} repeats the heading", line));
+        // Files put one after the other bring their headings along, in any case and with any mark before them.
+        if (fields.size() == columns.size() &&
+            std::ranges::equal(fields, columns, [](std::string_view field, const Column& column) {
+                while (field.starts_with("\xEF\xBB\xBF")) field.remove_prefix(3);
+                return runtime::lower(without_blanks(field)) == runtime::lower(column.heading);
+            }))
+            throw Error(fmt::format("line {} repeats the heading", line));
         if (fields.size() != columns.size())
             throw Error(fmt::format("line {} does not have the heading's {} fields, but {}", line, columns.size(),
                                     fields.size()));

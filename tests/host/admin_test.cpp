@@ -1,7 +1,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <fstream>
 #include <regex>
+#include <thread>
 
 #include "platform/report/files.h"
 #include "tests/support/database_test.h"
@@ -265,6 +268,59 @@ TEST_P(Admin, LoadRefusesAPipeOrAFolderWithoutWaitingForIt) {
         EXPECT_THAT(outcome.err, HasSubstr(std::string(name) + " was refused: it is a device, a pipe or a folder"));
 }
 
+/// How far a program has read a file that it holds open, if it does.
+std::optional<std::size_t> read_position(qint64 program, const std::filesystem::path& file) {
+    const auto folder = fmt::format("/proc/{}/fd", program);
+    std::error_code gone;
+    for (const auto& open : std::filesystem::directory_iterator(folder, gone))
+        if (std::filesystem::read_symlink(open.path(), gone) == file) {
+            std::ifstream info(fmt::format("/proc/{}/fdinfo/{}", program, open.path().filename().string()));
+            std::string label;
+            std::size_t position = 0;
+            if (info >> label >> position && label == "pos:") return position;
+        }
+    return std::nullopt;
+}
+
+TEST_P(Admin, RefusesAFileThatChangesWhileItIsRead) {
+    using namespace std::chrono_literals;
+    run("DELETE FROM Tavo2k_Vilppf");
+    const auto csv = file("Tavo2k_Vilppf.csv");
+    const std::string heading = "VilCode,Ac_Year,Facil_Type,Tot_Boys\n", line = "01001,2010-11,1,16\n";
+    const auto size = heading.size() + 200'000 * line.size();
+    // As the file is cut short within a figure, written anew in place, or still being written.
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"cut short", [&] { std::filesystem::resize_file(csv, size - 2); }},
+        {"written anew",
+         [&] {
+             std::fstream in_place(csv, std::ios::in | std::ios::out | std::ios::binary);
+             in_place.seekp(static_cast<std::streamoff>(size - 3)) << "61";
+         }},
+        {"still written", [&] { std::ofstream(csv, std::ios::app | std::ios::binary) << line; }},
+    };
+    for (const auto& [way, change] : changes) {
+        std::string bytes = heading;
+        for (int i = 0; i < 200'000; ++i) bytes += line;
+        report::save_bytes(bytes, csv);
+        Program loading(tavo_admin, {"load", source, csv});
+        ASSERT_TRUE(loading.waitForStarted());
+        // The load is stopped while it reads the file, so that the change falls within its reading.
+        const auto started = std::chrono::steady_clock::now();
+        while (!read_position(loading.processId(), csv) && std::chrono::steady_clock::now() - started < 30s)
+            std::this_thread::sleep_for(1ms);
+        kill(static_cast<pid_t>(loading.processId()), SIGSTOP);
+        const auto at = read_position(loading.processId(), csv);
+        EXPECT_TRUE(at && *at < size) << way << ": the file was read before it could be changed";
+        std::this_thread::sleep_for(20ms);  // past the clock's step, so that the time of change is another
+        change();
+        kill(static_cast<pid_t>(loading.processId()), SIGCONT);
+        const auto outcome = loading.finish();
+        EXPECT_EQ(outcome.exit_code, 1) << way;
+        EXPECT_THAT(outcome.err, HasSubstr("Tavo2k_Vilppf.csv was refused: it changed while it was read")) << way;
+        EXPECT_EQ(one("SELECT COUNT(*) FROM Tavo2k_Vilppf"), "0") << way;
+    }
+}
+
 TEST_P(Admin, LoadCompilesEveryYearItCanAndNamesThoseItCannot) {
     // The schools of 2009-10 lost their block: their codes begin with one that is not listed.
     run("UPDATE Tavo2k_Master SET SchCode = '9' || substr(SchCode, 2) WHERE Ac_Year = '2009-10'");
@@ -515,6 +571,13 @@ TEST_P(Recipe, LoadsWhatOtherProgramsWriteAndRowsThatCountForNothing) {
         {"Tavo2k_Vilhhld.csv", "\n01002,2008-09,2,[^\n]*", "$&$&"},
         {"Tavo2k_Population.csv", "\n[^,\n]*,2008-09,1,[^\n]*", "$&$&"},
         {"Tavo2k_Vilppf.csv", "\n01001,2009-10,[^\n]*", "$&$&"},
+        // A separator's line in quotes, a carriage return within quotes, a file of one row without its line end, blanks
+        // before a code, and a list of its codes alone.
+        {"Tavo2k_Cluster.csv", "^", "\"sep=,\"\r\n"},
+        {"Tavo2k_Village.csv", "\n01002,([^\n]*)", "\n01002,\"$1\r\"\r"},
+        {"Tavo2k_District.csv", "\n$", ""},
+        {"Tavo2k_Master.csv", "\n0100102,", "\n  0100102,"},
+        {"Tavo2k_Panchayat.csv", "(^|\n)([^,\n]*),[^\n]*", "$1$2"},
     };
     for (const auto& [name, pattern, by] : edits) edit(files / name, pattern, by);
     const auto district = new_district(files);
@@ -525,6 +588,10 @@ TEST_P(Recipe, LoadsWhatOtherProgramsWriteAndRowsThatCountForNothing) {
         {"SELECT COUNT(*) FROM Tavo2k_BldStatus WHERE VISIBLE_YN = 0 AND BldStatus_Desc = 'Private'", "1"},
         {"SELECT BlkName FROM Tavo2k_Block ORDER BY BlkCd", "Ambagarh; Kundalkot; Bhimnagar"},
         {"SELECT VilName FROM Tavo2k_Village WHERE VilCode = '01001'", "Sona, \"Old\" nagar"},
+        {"SELECT VilName FROM Tavo2k_Village WHERE VilCode = '01002'", "Palanagar\r"},
+        {"SELECT DistName FROM Tavo2k_District", "Meghpur"},
+        {"SELECT COUNT(*) FROM Tavo2k_Master WHERE SchCode = '0100102'", "3"},
+        {"SELECT COUNT(*), COUNT(PnchName) FROM Tavo2k_Panchayat", "9 0"},
         {"SELECT Var_Lbl FROM Tavo2k_VarSettings WHERE Ac_Year = '1999-00'", "Old kitchen"},
         {"SELECT SchCode FROM Tavo2k_Master WHERE SchStatus IS NULL", "0100101"},
         {"SELECT COUNT(*) FROM Tavo2k_Teacher WHERE SlNo IS NULL", "2"},
@@ -554,7 +621,7 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
          "Tavo2k_Block.csv was refused: its heading \"BlkCd) SELECT '99'; DELETE FROM Tavo2k_BldStatus; --\" is not a "
          "column of Tavo2k_Block"},
         {"Tavo2k_Village.csv", "(\n\\d+,[^\n]+)", "$1 Baz\xE1r",
-         "Tavo2k_Village.csv was refused: it is not in UTF-8 (line 2)"},
+         "Tavo2k_Village.csv was refused: it is not in UTF-8 (line 2, column VilName)"},
         {"Tavo2k_Master.csv", ",", ";",
          "Tavo2k_Master.csv was refused: its fields are separated by semicolons, and must be by commas"},
         {"Tavo2k_Master.csv", "^", "sep=;\n",
@@ -562,6 +629,10 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
          "they must be by commas"},
         {"Tavo2k_Enrolment09.csv", "(\n([^,]*,){4})1", "$1many",
          "Tavo2k_Enrolment09.csv was refused: line 2, column CPP_B: \"many\" is not a whole number"},
+        {"Tavo2k_EnrCentXam.csv", "(\n0100101,2008-09,(?:[^,]*,){6})(\\d+)", "$1$2O",
+         "Tavo2k_EnrCentXam.csv was refused: line 2, column PrSec: \"5O\" is not a whole number"},
+        {"Tavo2k_EnrCentXam.csv", "(\n0100101,2008-09,(?:[^,]*,){6})(\\d+)", "$1$2.0",
+         "Tavo2k_EnrCentXam.csv was refused: line 2, column PrSec: \"5.0\" is not a whole number"},
         {"Tavo2k_Enrolment09.csv", "(\n[^\n]*)", "$1$1",
          "Tavo2k_Enrolment09.csv was refused: lines 2 and 3 hold the same record, which would count twice"},
         {"Tavo2k_Master.csv", "(\n0100101,2008-09,[^\n]*,)[^,\n]*", "$&$1x",
@@ -577,6 +648,8 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         {"Tavo2k_Teacher.csv", "\n((?:[^,]*,){8}[^,]*),[^,]+", "\n$1,02/09/1955",
          std::string("Tavo2k_Teacher.csv was refused: line 2, column Dob: \"02/09/1955\" ") + dates},
         {"Tavo2k_Teacher.csv", "\n(([^,]*,){9})(\\d{4})-(\\d\\d)-\\d\\d", "\n$1$3-$4-31 ", dates},
+        {"Tavo2k_Teacher.csv", "\n((?:[^,]*,){9})\\d{4}-", "\n$010000-",
+         "Tavo2k_Teacher.csv was refused: line 2, column Dob: \"0000-04-22\" is not a date"},
         {"Tavo2k_Teacher.csv", "\n0100101,", "\n,",
          "Tavo2k_Teacher.csv was refused: line 2 has no SchCode, which every row must have"},
         // A server gives the names of columns in small letters.
@@ -669,7 +742,7 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         {"Tavo2k_Teacher.csv", "\n0100101,", "\n \t ,",
          "Tavo2k_Teacher.csv was refused: line 2 has no SchCode, which every row must have"},
         {"Tavo2k_Village.csv", "\n01002,", std::string("\n01002,\0", 8),
-         "Tavo2k_Village.csv was refused: it is not in UTF-8 (line 3)"},
+         "Tavo2k_Village.csv was refused: line 3, column VilName holds a NUL character, as no text does"},
         // The line of a record, after one that spans two.
         {"Tavo2k_Block.csv", "\n01,[^\n]*\n02,", "\n01,\"Two\nlines\"\n2,",
          "Tavo2k_Block.csv was refused: line 4, column BlkCd: \"2\" is not a code of 2 characters"},
@@ -680,8 +753,22 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
          "Tavo2k_Block.csv was refused: its heading \"Blk\\x1B[2JName\" is not a column of Tavo2k_Block"},
         {"Tavo2k_Block.csv", "BlkName", "Blk\u0085Name",
          "Tavo2k_Block.csv was refused: its heading \"Blk\\u0085Name\" is not a column of Tavo2k_Block"},
-        // Files put one after the other.
+        // Files put one after the other, the second written in other letters or with a byte-order mark.
         {"Tavo2k_Panchayat.csv", "^[^\n]*\n", "$&$&", "Tavo2k_Panchayat.csv was refused: line 2 repeats the heading"},
+        {"Tavo2k_Panchayat.csv", "\n01001,[^\n]*", "$&\n\xEF\xBB\xBF pnchcd,PNCHNAME\t",
+         "Tavo2k_Panchayat.csv was refused: line 3 repeats the heading"},
+        {"Tavo2k_Block.csv", "\n01,", "\n\xEF\xBB\xBF\xEF\xBB\xBF blkcd , BlkName\n01,",
+         "Tavo2k_Block.csv was refused: line 2 repeats the heading"},
+        // A quote that closes before its field does would drop without a word.
+        {"Tavo2k_Village.csv", "\n01001,", "\n01001,\"Sona\"",
+         "Tavo2k_Village.csv was refused: line 2, column VilName: its quote closes before the field ends"},
+        {"Tavo2k_Master.csv", "^", "\"sep=;\"\r\n",
+         "Tavo2k_Master.csv was refused: its first line, \"sep=;\", says that its fields are separated by \";\""},
+        // As a program that numbers the rows in a column of its own writes them.
+        {"Tavo2k_Village.csv", "(^|\n)", "$1,",
+         "Tavo2k_Village.csv was refused: its first column has no name in its heading"},
+        {"Tavo2k_Block.csv", ",", ",,",
+         "Tavo2k_Block.csv was refused: field 2 of its heading, between BlkCd and BlkName, is empty"},
         // No record holds a megabyte: a quote that is never closed, or a line without its end, is not read on.
         {"Tavo2k_Block.csv", "\n01,", "\n\"01," + runtime::join(Lines(1 << 12, std::string(1 << 9, 'x')), "\n"),
          "Tavo2k_Block.csv was refused: the quote that opens on line 2 is not closed within a megabyte"},
