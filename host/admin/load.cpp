@@ -212,7 +212,7 @@ constexpr Unlisted unlisted_codes[] = {
      "Pre-primary facilities whose village Tavo2k_Vilmaster lacks for the year, so that they are left out of the "
      "table by cluster"},
     // Every school table has a row for each listed block, and so a block that has no school stands empty in all.
-    {"COUNT(*)", "Tavo2k_Block", "NOT EXISTS (SELECT 1 FROM Tavo2k_Master m WHERE substr(m.SchCode, 1, 2) = t.BlkCd)",
+    {"COUNT(*)", "Tavo2k_Block", "BlkCd NOT IN (SELECT substr(SchCode, 1, 2) FROM Tavo2k_Master)",
      "Blocks that Tavo2k_Block lists, but in which no school of Tavo2k_Master lies, so that every school table shows "
      "them empty"},
     // The rows of a village and year are added together, as several institutions of a kind may be given apart.
