@@ -121,7 +121,9 @@ std::string teachers_without_number(const std::string& tyear) {
 
 /// The rows of the year that name no school of the year in Tavo2k_Master, table by table.
 std::string rows_of_no_school(const std::string& tyear) {
-    static const auto tables = runtime::names("Tavo2k_{Teacher,EnrCentXam,EnrolAge,EnrolAge2,Disability,Incentives}");
+    static const auto tables = runtime::names(
+        "Tavo2k_{Teacher,EnrCentXam,EnrolAge,EnrolAge2,Disability,Incentives,Enrolment09,EnrAgeByCaste,Enrmedinstr,"
+        "Disability09,Repeaters,Examination09,Incentives09}");
     const auto counts = runtime::rows_of(
         runtime::join(tables, " UNION ALL ",
                       "SELECT '{0}', COUNT(*) FROM {0} t WHERE Ac_Year = $1 AND NOT EXISTS (SELECT 1 FROM "

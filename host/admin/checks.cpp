@@ -70,9 +70,12 @@ Record record_at(const fs::path& file, int line, std::size_t fields) {
     throw Error(fmt::format("it changed while it was loaded, and line {} is not what it was", line));
 }
 
-/// Only rows that some figure counts would count twice; `value` null stands for any value but null.
-constexpr std::tuple<const char*, const char*, std::optional<int>> counted_rows[] = {
-    {"Tavo2k_Vilhhld", "HHld_YN", 1}, {"Tavo2k_Population", "CodeId", 2}, {"Tavo2k_Teacher", "SlNo", std::nullopt}};
+/// Only rows that some figure counts would count twice; `value` null stands for any value but null. A counted row
+/// stands once by its key, where no key of the table says so: a habitation's children, once a year.
+constexpr std::tuple<const char*, const char*, std::optional<int>, const char*> counted_rows[] = {
+    {"Tavo2k_Vilhhld", "HHld_YN", 1, ""},
+    {"Tavo2k_Population", "CodeId", 2, "BvhCode Ac_Year CodeId"},
+    {"Tavo2k_Teacher", "SlNo", std::nullopt, ""}};
 
 }  // namespace
 
@@ -120,7 +123,11 @@ const std::map<std::string, Names> kinds_of_rows = {
 /// The columns by which the figures choose the rows they count. Left out, or empty on every line, they would leave the
 /// rows uncounted without a word, or every school closed.
 Names choosing_columns(const std::string& table) {
-    static const std::map<std::string, Names> columns = {{"Tavo2k_Master", {"SchStatus"}},
+    // The school's status, and the block and cluster by which the tables and the report-card window place it; the
+    // teacher's number, which is what is counted; the cluster by which a village's centres are placed.
+    static const std::map<std::string, Names> columns = {{"Tavo2k_Master", {"SchStatus", "BlkCd", "ClCode"}},
+                                                         {"Tavo2k_Teacher", {"SlNo"}},
+                                                         {"Tavo2k_Vilmaster", {"Cl_Code"}},
                                                          {"Tavo2k_Vilhhld", {"HHld_YN"}},
                                                          {"Tavo2k_Population", {"CodeId"}},
                                                          {"Tavo2k_Vilnfe", {"Nature", "Mgt_Type"}},
@@ -202,6 +209,17 @@ sql::Value value_of(std::string_view field, const Column& column, int line) {
     return text;
 }
 
+std::string in_words(Names names) {
+    if (names.size() < 2) return runtime::join(names);
+    const auto last = names.back();
+    names.pop_back();
+    return runtime::join(names) + " and " + last;
+}
+
+bool is_yearly(const std::string& table, const Names& names) {
+    return table != "Tavo2k_VarSettings" && place_in(names, "Ac_Year") < names.size();
+}
+
 /// The columns of each unique key of a table. A key on an expression, which allows one row in all, has none.
 std::vector<Names> keys_of(const std::string& table) {
     const auto* query = sql::is_server(tran_orcl().ServerName)
@@ -231,14 +249,17 @@ Checks::Checks(const fs::path& file, const std::string& table, const std::vector
             name != "chkbit" && (table == "Tavo2k_Master" || !std::ranges::count(copied, name)))
             compared_.push_back(place);
     if (table == "Tavo2k_Vilnfe" || table == "Tavo2k_Vilppf") compared_.clear();
-    for (const auto& [counted_table, column, value] : counted_rows)
-        if (table == counted_table) counted_ = {place_in(names, column), value};
-    // A key that stands twice would be refused by the table. A yearly table's rows are inserted, and its own keys
-    // refuse a second row at once; places and codes replace those of the same key, so the checks look for them.
-    const bool yearly = place_in(names, "Ac_Year") < names.size();
     auto keys = keys_of(table);
     const auto own_keys = keys.size();
     if (kinds_of_rows.contains(table)) keys.push_back(kinds_of_rows.at(table));
+    for (const auto& [counted_table, column, value, key] : counted_rows)
+        if (table == counted_table) {
+            counted_ = {place_in(names, column), value};
+            if (*key) keys.push_back(runtime::names(key));
+        }
+    // A key that stands twice would be refused by the table. A yearly table's rows are inserted, and its own keys
+    // refuse a second row at once; places and codes replace those of the same key, so the checks look for them.
+    const bool yearly = is_yearly(table, names);
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (keys[k].empty()) {
             single_row_ = true;
@@ -261,10 +282,10 @@ bool Checks::add(const sql::Row& row, int line) {
     // A record that a key of the table holds stands twice only where that key does.
     const bool held_by_table =
         std::ranges::any_of(keys_, [&](const Key& key) { return key.by_table && has(row, key); });
-    if (!compared_.empty() && !held_by_table && (!counted_ || counts(row[counted_->first], counted_->second)))
-        records_.push_back({fingerprint(row, compared_), line});
+    const bool counted = !counted_ || counts(row[counted_->first], counted_->second);
+    if (!compared_.empty() && !held_by_table && counted) records_.push_back({fingerprint(row, compared_), line});
     for (auto& key : keys_)
-        if (!key.by_table && has(row, key)) key.marks.push_back({fingerprint(row, key.places), line});
+        if (!key.by_table && counted && has(row, key)) key.marks.push_back({fingerprint(row, key.places), line});
     std::erase_if(chosen_by_, [&](auto place) { return !row[place].is_null(); });
     if (year_ && held_.contains(row[*year_].text())) again_.insert(row[*year_].text());
     return again_.empty();
@@ -345,10 +366,8 @@ Error Checks::same_key(const Key& key, int first, int second, const sql::Row& ro
         headings.push_back(columns_[place].heading);
         texts.push_back(row[place].text());
     }
-    const auto last = headings.back();
-    headings.pop_back();
-    return Error(fmt::format("lines {} and {} have the same {} and {} ({}), which {} holds once", first, second,
-                             runtime::join(headings), last, shown(runtime::join(texts)), table_));
+    return Error(fmt::format("lines {} and {} have the same {} ({}), which {} holds once", first, second,
+                             in_words(headings), shown(runtime::join(texts)), table_));
 }
 
 }  // namespace admin

@@ -46,6 +46,13 @@ inline constexpr auto zeros_dropped = "a spreadsheet drops the leading zeros of 
 /// A field without the blanks around it, as the column holds it.
 sql::Value value_of(std::string_view field, const Column& column, int line);
 
+/// Names joined as words are: "A", "A and B", "A, B and C".
+std::string in_words(runtime::Names names);
+
+/// Whether a file's rows are a table's records of their years, added to those it holds. The captions of the
+/// supplementary variables, though given by year, are settings, and replace those of the same key.
+bool is_yearly(const std::string& table, const runtime::Names& names);
+
 /// The columns of each unique key of a table. A key on an expression, which allows one row in all, has none.
 std::vector<runtime::Names> keys_of(const std::string& table);
 

@@ -37,7 +37,7 @@ class Writer {
 public:
     Writer(const std::string& table, const Names& names, Checks& checks)
         : table_(table), names_(names), checks_(checks) {
-        if (place_in(names, "Ac_Year") < names.size()) return;
+        if (is_yearly(table, names)) return;
         for (const auto& key : keys_of(table)) {
             std::vector<std::size_t> places;
             for (const auto& column : key) places.push_back(place_in(names, column));
@@ -139,56 +139,98 @@ std::size_t load_file(const fs::path& file, std::map<std::string, fs::path>& loa
     return checks.rows();
 }
 
-/// The yearly tables that hold no row, those that lack a year of Tavo2k_Master, and those that hold a year that it
-/// lacks: the compilation leaves such rows out without a word. The later format begins with 2009-10.
+/// The yearly tables that hold no row, and those whose years are not those by which they are compiled: the schools'
+/// years of Tavo2k_Master, of which the later format begins with 2009-10, and the villages' of Tavo2k_Vilmaster.
 std::string years_unlike_the_schools() {
     const auto years_of = [](const std::string& table) {
         std::set<std::string> years;
         for (const auto& row : runtime::rows_of("SELECT DISTINCT Ac_Year FROM " + table)) years.insert(row[0].text());
         return years;
     };
-    const auto schools = years_of("Tavo2k_Master");
-    Names empty, lacking, beyond;
+    const auto later_format = runtime::names(
+        "Tavo2k_{Enrolment09,EnrAgeByCaste,Enrmedinstr,Disability09,Repeaters,Examination09,Incentives09}");
+    const std::string sources[] = {"Tavo2k_Master", "Tavo2k_Vilmaster"};
+    const std::set<std::string> compiled[] = {years_of(sources[0]), years_of(sources[1])};
+    Names empty, lacking[2], beyond[2];
     for (const auto& table : compile::input_tables()) {
-        if (table == "Tavo2k_Master" || table == "Tavo2k_Process" || !columns_of_table(table).contains("ac_year"))
+        const auto columns = columns_of_table(table);
+        if (table == sources[0] || table == "Tavo2k_Process" || table == "Tavo2k_VarSettings" ||
+            !columns.contains("ac_year"))
             continue;
         const auto held = years_of(table);
-        const bool later_format = kinds_of_rows.contains(table) || table == "Tavo2k_Disability09";
-        Names lacks, extra;
-        for (const auto& year : schools)
-            if (!held.contains(year) && (!later_format || year >= "2009-10")) lacks.push_back(year);
-        std::ranges::set_difference(held, schools, std::back_inserter(extra));
         if (held.empty()) empty.push_back(table);
-        if (!held.empty() && !lacks.empty()) lacking.push_back(fmt::format("{} ({})", table, runtime::join(lacks)));
-        if (!extra.empty()) beyond.push_back(fmt::format("{} ({})", table, runtime::join(extra)));
+        if (table == sources[1]) continue;
+        const bool village = table.starts_with("Tavo2k_Vil") || table == "Tavo2k_Population";
+        Names lacks, extra;
+        for (const auto& year : compiled[village])
+            if (!held.contains(year) && (!std::ranges::count(later_format, table) || year >= "2009-10"))
+                lacks.push_back(year);
+        std::ranges::set_difference(held, compiled[village], std::back_inserter(extra));
+        if (!held.empty() && !lacks.empty())
+            lacking[village].push_back(fmt::format("{} ({})", table, runtime::join(lacks)));
+        if (!extra.empty()) beyond[village].push_back(fmt::format("{} ({})", table, runtime::join(extra)));
     }
     std::string note;
     if (!empty.empty())
         note += "\nThese yearly tables hold no row, as no file gave them one: " + runtime::join(empty) + ".";
-    if (!lacking.empty())
-        note += "\nThese yearly tables lack years that Tavo2k_Master holds: " + runtime::join(lacking) + ".";
-    if (!beyond.empty())
-        note += "\nThese yearly tables hold years that Tavo2k_Master lacks, which no compilation counts: " +
-                runtime::join(beyond) + ".";
+    for (const bool village : {false, true}) {
+        const auto* kind = village ? "village" : "yearly";
+        if (!lacking[village].empty())
+            note += fmt::format("\nThese {} tables lack years that {} holds: {}.", kind, sources[village],
+                                runtime::join(lacking[village]));
+        if (!beyond[village].empty())
+            note += fmt::format("\nThese {} tables hold years that {} lacks, which {}: {}.", kind, sources[village],
+                                village ? "the village summary leaves out" : "no compilation counts",
+                                runtime::join(beyond[village]));
+    }
     return note;
 }
 
-/// What the schools and villages lack whose cluster or panchayat no list holds, as a file may well leave them.
+/// The codes that a table's rows take from a list, and what they lack where the list does not hold theirs: `rows`
+/// counts them, and `unlisted` finds them, the table's row being `t`.
+struct Unlisted {
+    const char *rows, *table, *unlisted, *lack;
+};
+constexpr Unlisted unlisted_codes[] = {
+    {"COUNT(DISTINCT SchCode)", "Tavo2k_Master",
+     "ClCode IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Tavo2k_Cluster c WHERE c.Cl_Code = t.ClCode)",
+     "Schools whose cluster Tavo2k_Cluster does not list, so that their cards lack its name"},
+    {"COUNT(DISTINCT SchCode)", "Tavo2k_Master",
+     "NOT EXISTS (SELECT 1 FROM Tavo2k_Village v WHERE v.VilCode = substr(t.SchCode, 1, 5))",
+     "Schools whose village Tavo2k_Village does not list, so that their cards lack its name"},
+    // The cards take the panchayat's name from Panchyat where the list lacks it; the older card in Hindi does not.
+    {"COUNT(DISTINCT SchCode)", "Tavo2k_Master",
+     "NOT EXISTS (SELECT 1 FROM Tavo2k_Panchayat p WHERE p.PnchCd = t.PnchCd)",
+     "Schools without a panchayat that Tavo2k_Panchayat lists, so that they have no card in the older Hindi layout, "
+     "and their other cards give the name in their Panchyat"},
+    {"COUNT(DISTINCT VilCode)", "Tavo2k_Vilmaster",
+     "NOT EXISTS (SELECT 1 FROM Tavo2k_Cluster c WHERE c.Cl_Code = t.Cl_Code)",
+     "Villages without a cluster that Tavo2k_Cluster lists, so that their pre-primary facilities are left out of the "
+     "table by cluster"},
+    // A village's centres are placed in its cluster by its row of the year.
+    {"COUNT(*)", "Tavo2k_Vilnfe",
+     "NOT EXISTS (SELECT 1 FROM Tavo2k_Vilmaster v WHERE v.Ac_Year = t.Ac_Year AND v.VilCode = t.VilCode)",
+     "Non-formal centres whose village Tavo2k_Vilmaster lacks for the year, so that they are left out of the table "
+     "by cluster"},
+    {"COUNT(*)", "Tavo2k_Vilppf",
+     "NOT EXISTS (SELECT 1 FROM Tavo2k_Vilmaster v WHERE v.Ac_Year = t.Ac_Year AND v.VilCode = t.VilCode)",
+     "Pre-primary facilities whose village Tavo2k_Vilmaster lacks for the year, so that they are left out of the "
+     "table by cluster"},
+    // Every school table has a row for each listed block, and so a block that has no school stands empty in all.
+    {"COUNT(*)", "Tavo2k_Block", "BlkCd NOT IN (SELECT substr(SchCode, 1, 2) FROM Tavo2k_Master)",
+     "Blocks that Tavo2k_Block lists, but in which no school of Tavo2k_Master lies, so that every school table shows "
+     "them empty"},
+    // The rows of a village and year are added together, as several institutions of a kind may be given apart.
+    {"COUNT(DISTINCT VilCode)", "(SELECT VilCode FROM Tavo2k_Vilinst GROUP BY Ac_Year, VilCode HAVING COUNT(*) > 1)",
+     "TRUE", "Villages with more than one row of Tavo2k_Vilinst in a year, whose rows are added together"}};
+
+/// What the schools, villages and the other rows lack whose codes no list holds, as a file may well leave them.
 std::string places_listed_nowhere() {
-    constexpr std::pair<const char*, const char*> lacks[] = {
-        {"SELECT COUNT(DISTINCT SchCode) FROM Tavo2k_Master m WHERE ClCode IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
-         "Tavo2k_Cluster c WHERE c.Cl_Code = m.ClCode)",
-         "Schools whose cluster Tavo2k_Cluster does not list, so that their cards lack its name"},
-        {"SELECT COUNT(DISTINCT SchCode) FROM Tavo2k_Master m WHERE NOT EXISTS (SELECT 1 FROM Tavo2k_Panchayat p "
-         "WHERE p.PnchCd = m.PnchCd)",
-         "Schools without a panchayat that Tavo2k_Panchayat lists, so that they have no Hindi card"},
-        {"SELECT COUNT(DISTINCT VilCode) FROM Tavo2k_Vilmaster v WHERE NOT EXISTS (SELECT 1 FROM Tavo2k_Cluster c "
-         "WHERE c.Cl_Code = v.Cl_Code)",
-         "Villages without a cluster that Tavo2k_Cluster lists, so that their pre-primary facilities are left out of "
-         "the table by cluster"}};
     std::string note;
-    for (const auto& [count, lack] : lacks)
-        if (const auto found = runtime::rows_of(count)[0][0].integer(); found > 0)
+    for (const auto& [rows, table, unlisted, lack] : unlisted_codes)
+        if (const auto found =
+                runtime::rows_of(fmt::format("SELECT {} FROM {} t WHERE {}", rows, table, unlisted))[0][0].integer();
+            found > 0)
             note += fmt::format("\n{}: {}.", lack, found);
     return note;
 }
@@ -196,8 +238,9 @@ std::string places_listed_nowhere() {
 /// The line of a file whose field in `column` is `code`.
 int line_holding(const fs::path& file, const std::string& column, const std::string& code) {
     Reader reader(file);
-    const auto heading = reader.next();
+    auto heading = reader.next();
     if (!heading) return 0;  // it changed while it was loaded
+    for (auto& name : heading->fields) name = without_blanks(name);
     const auto place = place_in(heading->fields, column);
     while (auto record = reader.next())
         if (place < record->fields.size() && without_blanks(record->fields[place]) == code) return record->line;
@@ -205,42 +248,47 @@ int line_holding(const fs::path& file, const std::string& column, const std::str
 }
 
 /// Codes by which a table's rows find their place in another's list. Where a spreadsheet took them for numbers in one
-/// file and not in the other, the two no longer agree: a code lacks the leading zeros that the other file's has. Each
-/// query gives such a code, the code it should be, and whether the first is the table's (1) or the list's (0).
+/// file and not in the other, or not in what the database holds, the two no longer agree: a code lacks the leading
+/// zeros that the other's has. Each query gives such codes, the code each should be, and whether the first is the
+/// table's (1) or the list's (0).
 struct Listed {
     const char *table, *column, *list, *listed, *unlike, *query;
 };
 constexpr Listed listed_codes[] = {
     {"Tavo2k_Master", "PnchCd", "Tavo2k_Panchayat", "PnchCd", "is not a code that Tavo2k_Panchayat lists, but {} is",
-     "WITH unlisted AS (SELECT DISTINCT PnchCd AS code FROM Tavo2k_Master m WHERE NOT EXISTS (SELECT 1 FROM "
-     "Tavo2k_Panchayat p WHERE p.PnchCd = m.PnchCd)) SELECT CASE WHEN length(p.PnchCd) > length(u.code) THEN u.code "
-     "ELSE p.PnchCd END, CASE WHEN length(p.PnchCd) > length(u.code) THEN p.PnchCd ELSE u.code END, CASE WHEN "
-     "length(p.PnchCd) > length(u.code) THEN 1 ELSE 0 END FROM unlisted u JOIN Tavo2k_Panchayat p ON ltrim(p.PnchCd, "
-     "'0') = ltrim(u.code, '0') ORDER BY 3 DESC, 1 LIMIT 1"},
-    // A habitation's code begins with its block's, which is read by position.
+     "WITH used AS (SELECT DISTINCT PnchCd AS code FROM Tavo2k_Master WHERE PnchCd IS NOT NULL), given AS (SELECT "
+     "PnchCd AS code FROM Tavo2k_Panchayat), lone AS (SELECT code, 1 AS in_table FROM used WHERE code NOT IN (SELECT "
+     "code FROM given) UNION ALL SELECT code, 0 FROM given WHERE code NOT IN (SELECT code FROM used)) SELECT l.code, "
+     "o.code, l.in_table FROM lone l JOIN (SELECT code FROM used UNION SELECT code FROM given) o ON ltrim(o.code, "
+     "'0') = ltrim(l.code, '0') AND length(o.code) > length(l.code) ORDER BY 3 DESC, 1 LIMIT 100"},
+    // A habitation's code begins with its block's, which is read by position. One that is a digit short of the others
+    // has lost a zero; one of their length lies in a block that is not listed, as the compilation tells.
     {"Tavo2k_Population", "BvhCode", "Tavo2k_Block", "BlkCd",
      "does not begin with a block that Tavo2k_Block lists, but {} would",
      "SELECT p.BvhCode, '0' || p.BvhCode, 1 FROM Tavo2k_Population p JOIN Tavo2k_Block b ON b.BlkCd = '0' || "
      "substr(p.BvhCode, 1, 1) WHERE NOT EXISTS (SELECT 1 FROM Tavo2k_Block x WHERE x.BlkCd = substr(p.BvhCode, 1, 2)) "
-     "ORDER BY 1 LIMIT 1"}};
+     "AND ltrim(p.BvhCode, '0123456789') = '' AND length(p.BvhCode) + 1 = (SELECT MAX(length(BvhCode)) FROM "
+     "Tavo2k_Population x WHERE substr(x.BvhCode, 1, 2) IN (SELECT BlkCd FROM Tavo2k_Block)) ORDER BY 1 LIMIT 1"}};
 
 /// Refuses the file of a code that lost its leading zeros, once all files are in. Returns how many it refused.
 int codes_that_lost_zeros(const std::map<std::string, fs::path>& loaded) {
     int refused = 0;
-    for (const auto& [table, column, list, listed, unlike, query] : listed_codes) {
-        const auto found = runtime::rows_of(query);
-        if (found.empty()) continue;
-        const auto code = found[0][0].text(), whole = found[0][1].text();
-        const bool in_table = found[0][2] == 1;
-        const auto file = loaded.find(in_table ? table : list);
-        if (file == loaded.end()) continue;  // the database held it before, and this load is not its cause
-        const std::string named = in_table ? column : listed;
-        const auto what = in_table ? fmt::format(fmt::runtime(unlike), whole)
-                                   : fmt::format("is no code of {}, but {} is", table, whole);
-        std::cerr << shown(file->second.string()) << " was refused: line " << line_holding(file->second, named, code)
-                  << ", column " << named << ": \"" << shown(code) << "\" " << what << "; " << zeros_dropped << '\n';
-        ++refused;
-    }
+    for (const auto& [table, column, list, listed, unlike, query] : listed_codes)
+        for (const auto& found : runtime::rows_of(query)) {
+            const auto code = found[0].text(), whole = found[1].text();
+            const bool in_table = found[2] == 1;
+            const auto file = loaded.find(in_table ? table : list);
+            if (file == loaded.end()) continue;  // the database held it before, and this load is not its cause
+            const std::string named = in_table ? column : listed;
+            const auto line = line_holding(file->second, named, code);
+            if (line == 0) continue;  // nor is it this file's, which gave another row of its list
+            const auto what = in_table ? fmt::format(fmt::runtime(unlike), whole)
+                                       : fmt::format("is no code of {}, but {} is", table, whole);
+            std::cerr << shown(file->second.string()) << " was refused: line " << line << ", column " << named << ": \""
+                      << shown(code) << "\" " << what << "; " << zeros_dropped << '\n';
+            ++refused;
+            break;
+        }
     return refused;
 }
 

@@ -256,7 +256,9 @@ TEST_P(Failures, RowsThatTheRunCannotPlaceAreToldTableByTable) {
               "their own: Tavo2k_Teacher " +
                   teachers +
                   ", Tavo2k_EnrCentXam 1, Tavo2k_EnrolAge 1, Tavo2k_EnrolAge2 2, Tavo2k_Disability 1, "
-                  "Tavo2k_Incentives 1.\nSchools whose BlkCd is not the first two characters of their code, so that "
+                  "Tavo2k_Incentives 1, Tavo2k_Enrolment09 5, Tavo2k_EnrAgeByCaste 6, Tavo2k_Enrmedinstr 1, "
+                  "Tavo2k_Disability09 1, Tavo2k_Repeaters 5, Tavo2k_Examination09 4, Tavo2k_Incentives09 5.\nSchools "
+                  "whose BlkCd is not the first two characters of their code, so that "
                   "some tables count them in the one block and some in the other: " +
                   runtime::join(runtime::names("01001{01,02,03} 01002{01,02,03} 01003{01,02,03} 0100401"), ", ",
                                 "{0} (BlkCd \"02\")") +
@@ -267,7 +269,9 @@ TEST_P(Failures, RowsThatTheRunCannotPlaceAreToldTableByTable) {
 
     // Then rows of one table alone, and as many schools filed elsewhere as the remark names, and one more.
     run("UPDATE Tavo2k_Teacher SET SchCode = '0' || SchCode WHERE Ac_Year = '2010-11'");
-    for (const auto* table : {"Teacher", "EnrCentXam", "EnrolAge", "EnrolAge2", "Disability"})
+    for (const auto& table : runtime::names("Teacher EnrCentXam EnrolAge EnrolAge2 Disability Enrolment09 "
+                                            "EnrAgeByCaste Enrmedinstr Disability09 Repeaters Examination09 "
+                                            "Incentives09"))
         run(fmt::format("DELETE FROM Tavo2k_{} WHERE Ac_Year = '2010-11' AND SchCode IN ('0300101', '0399999')",
                         table));
     const auto ten = runtime::join(runtime::names("01001{01,02,03} 01002{01,02,03} 01003{01,02,03} 0100401"), ", ",

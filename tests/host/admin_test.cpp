@@ -250,8 +250,8 @@ TEST_P(Admin, OfTwoLoadsOfOneFileAtOnceOneIsRefused) {
     EXPECT_EQ(one("SELECT COUNT(*), SUM(Tot_Boys) FROM Tavo2k_Vilppf"), "2 12");
     // The one thing left to tell.
     EXPECT_THAT(first.exit_code == 0 ? first.err : second.err,
-                EndsWith(" Secs.\nThese yearly tables lack years that Tavo2k_Master holds: Tavo2k_Vilppf (2008-09, "
-                         "2009-10).\n"));
+                EndsWith(" Secs.\nThese village tables lack years that Tavo2k_Vilmaster holds: Tavo2k_Vilppf "
+                         "(2008-09, 2009-10).\n"));
 }
 
 TEST_P(Admin, LoadRefusesAPipeOrAFolderWithoutWaitingForIt) {
@@ -329,7 +329,9 @@ TEST_P(Admin, LoadCompilesEveryYearItCanAndNamesThoseItCannot) {
     EXPECT_EQ(outcome.exit_code, 1);
     EXPECT_THAT(outcome.err, testing::AllOf(HasSubstr("No school of 2009-10 lies in a block that Tavo2k_Block lists"),
                                             EndsWith("these were not compiled: 2009-10. Once the cause is mended, "
-                                                     "compile them with \"tavo-admin compile\".\n")));
+                                                     "compile them with \"tavo-admin compile\".\nSchools whose "
+                                                     "village Tavo2k_Village does not list, so that their cards lack "
+                                                     "its name: 60.\n")));
     EXPECT_EQ(one("SELECT BlkName FROM Tavo2k_Block WHERE BlkCd = '01'"), "Ambagarh");
     EXPECT_EQ(one("SELECT Process_Id, Ac_Year FROM Tavo2k_Process ORDER BY 1, 2"), "1 2008-09; 1 2010-11; 2 2010-11");
 }
@@ -545,8 +547,11 @@ TEST_P(Recipe, LoadsADistrictThatGivesTheSameResultsOnceOnly) {
                                         "(2008-09, 2009-10).\nThese yearly tables hold years that Tavo2k_Master "
                                         "lacks, which no compilation counts: Tavo2k_EnrolAge (2011-12).\nSchools "
                                         "whose cluster Tavo2k_Cluster does not list, so that their cards lack its "
-                                        "name: 60.\nSchools without a panchayat that Tavo2k_Panchayat lists, so that "
-                                        "they have no Hindi card: 60.\nVillages without a cluster that Tavo2k_Cluster "
+                                        "name: 60.\nSchools whose village Tavo2k_Village does not list, so that "
+                                        "their cards lack its name: 60.\nSchools without a panchayat that "
+                                        "Tavo2k_Panchayat lists, so that they have no card in the older Hindi layout, "
+                                        "and their other cards give the name in their Panchyat: 60.\nVillages "
+                                        "without a cluster that Tavo2k_Cluster "
                                         "lists, so that their pre-primary facilities are left out of the table by "
                                         "cluster: 21.\n")));
 }
@@ -675,6 +680,23 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         // With a line of empty fields, as a spreadsheet writes a row that was cleared, before them.
         {"Tavo2k_Teacher.csv", "\n0100101,2009-10,2,[^\n]*", "\n,,,,,,,,,,,,,,$&$&",
          "Tavo2k_Teacher.csv was refused: lines 258 and 259 hold the same record, which would count twice"},
+        // Places and codes replace those of the same key, so that a second row of a key is one too many.
+        {"Tavo2k_Block.csv", "\n01,[^\n]*", "$&\n01,Other",
+         "Tavo2k_Block.csv was refused: lines 2 and 3 have the same BlkCd (01), which Tavo2k_Block holds once"},
+        {"Tavo2k_Village.csv", "\n01002,[^\n]*", "$&\n01002,Other",
+         "Tavo2k_Village.csv was refused: lines 3 and 4 have the same VilCode (01002), which Tavo2k_Village holds "
+         "once"},
+        {"Tavo2k_Panchayat.csv", "\n01001,[^\n]*", "$&\n01001,Other",
+         "Tavo2k_Panchayat.csv was refused: lines 2 and 3 have the same PnchCd (01001)"},
+        {"Tavo2k_SchMgt.csv", "\n1,[^\n]*", "$&\n1,Other,",
+         "Tavo2k_SchMgt.csv was refused: lines 3 and 4 have the same SchMgt_Id (1), which Tavo2k_SchMgt holds once"},
+        {"Tavo2k_VarSettings.csv", "\n2008-09,EQP1,[^\n]*", "$&\n2008-09,EQP1,Other,",
+         "Tavo2k_VarSettings.csv was refused: lines 2 and 3 have the same Ac_Year and Var_Id (2008-09, EQP1), which "
+         "Tavo2k_VarSettings holds once"},
+        // A habitation's children are counted once a year, and so are given once.
+        {"Tavo2k_Population.csv", "\n(0100101,2008-09,2,[^,]*,)(\\d+)([^\n]*)", "$&\n$1$2$2$3",
+         "Tavo2k_Population.csv was refused: lines 2 and 3 have the same BvhCode, Ac_Year and CodeId (0100101, "
+         "2008-09, 2), which Tavo2k_Population holds once"},
         // Households count where HHld_YN is 1.
         {"Tavo2k_Vilhhld.csv", "\n01001,2008-09,1,[^\n]*", "$&$&",
          "Tavo2k_Vilhhld.csv was refused: lines 2 and 3 hold the same record, which would count twice"},
@@ -720,6 +742,14 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
          "Tavo2k_Vilnfe.csv was refused: its heading lacks Mgt_Type, by which"},
         {"Tavo2k_Vilppf.csv", "(^|\n)((?:[^,\n]*,){2})[^,\n]*,", "$1$2",
          "Tavo2k_Vilppf.csv was refused: its heading lacks Facil_Type, by which"},
+        {"Tavo2k_Teacher.csv", "(^|\n)((?:[^,\n]*,){2})[^,\n]*,", "$1$2",
+         "Tavo2k_Teacher.csv was refused: its heading lacks SlNo, by which"},
+        {"Tavo2k_Master.csv", "(^|\n)((?:[^,\n]*,){2})[^,\n]*,", "$1$2",
+         "Tavo2k_Master.csv was refused: its heading lacks BlkCd, by which"},
+        {"Tavo2k_Master.csv", "(^|\n)((?:[^,\n]*,){4})[^,\n]*,", "$1$2",
+         "Tavo2k_Master.csv was refused: its heading lacks ClCode, by which"},
+        {"Tavo2k_Vilmaster.csv", "(^|\n)((?:[^,\n]*,){2})[^,\n]*,", "$1$2",
+         "Tavo2k_Vilmaster.csv was refused: its heading lacks Cl_Code, by which"},
         // Codes by which files are joined, without their leading zeros or with a character too many.
         {"Tavo2k_Cluster.csv", "\n010001,", "\n10001,",
          "Tavo2k_Cluster.csv was refused: line 2, column Cl_Code: \"10001\" is not a code of 6 characters, such as "
@@ -739,6 +769,11 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         {"Tavo2k_Population.csv", "\n0100102,2008-09,", "\n100102,2008-09,",
          "Tavo2k_Population.csv was refused: line 3, column BvhCode: \"100102\" does not begin with a block that "
          "Tavo2k_Block lists, but 0100102 would; a spreadsheet drops the leading zeros of a column that is not text"},
+        // The same, under a heading with blanks around its names.
+        {"Tavo2k_Master.csv", ",PnchCd,([\\s\\S]*?\n0100102,2008-09,[^\n]*?\"),01001,", ", PnchCd ,$1,1001,",
+         "Tavo2k_Master.csv was refused: line 3, column PnchCd: \"1001\" is not a code that Tavo2k_Panchayat lists"},
+        {"Tavo2k_Population.csv", "^BvhCode,([\\s\\S]*?\n)0(100102,2008-09,)", " BvhCode,$1$2",
+         "Tavo2k_Population.csv was refused: line 3, column BvhCode: \"100102\" does not begin with a block"},
         {"Tavo2k_Teacher.csv", "\n0100101,", "\n \t ,",
          "Tavo2k_Teacher.csv was refused: line 2 has no SchCode, which every row must have"},
         {"Tavo2k_Village.csv", "\n01002,", std::string("\n01002,\0", 8),
@@ -798,6 +833,110 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
                   "6 0 0 0")
             << name;
     }
+}
+
+TEST_P(Recipe, LoadsRowsWhoseListLacksTheirCodeAndSaysWhatTheyLack) {
+    const auto clean = entered_files();
+    struct Edit {
+        const char* name;
+        std::string pattern, by;
+    };
+    struct Case {
+        std::vector<Edit> edits;
+        std::string words;  // of the load's last ones
+    };
+    // Village 01002 has two centres and a facility in 2008-09, and school 0100102 five enrolment rows in 2010-11.
+    const Case cases[] = {
+        {{{"Tavo2k_Vilmaster.csv", "\n01002,2008-09,[^\n]*", ""}},
+         "\nNon-formal centres whose village Tavo2k_Vilmaster lacks for the year, so that they are left out of the "
+         "table by cluster: 2.\nPre-primary facilities whose village Tavo2k_Vilmaster lacks for the year, so that "
+         "they are left out of the table by cluster: 1.\n"},
+        {{{"Tavo2k_Vilnfe.csv", "\n01002,2008-09,1,", "\n01099,2008-09,1,"}},
+         "\nNon-formal centres whose village Tavo2k_Vilmaster lacks for the year, so that they are left out of the "
+         "table by cluster: 1.\n"},
+        {{{"Tavo2k_Enrolment09.csv", "\n0100102,2010-11,", "\n0109901,2010-11,"}},
+         "\nRows whose school Tavo2k_Master lacks for the year, and which are left out or counted on codes of their "
+         "own: Tavo2k_Enrolment09 5.\n"},
+        {{{"Tavo2k_Vilinst.csv", "\n(01001,2008-09,)3(,[^\n]*)", "$&\n$014$2"}},
+         "\nVillages with more than one row of Tavo2k_Vilinst in a year, whose rows are added together: 1.\n"},
+        {{{"Tavo2k_Master.csv", "(\n0100102,2008-09,[^\n]*?\"),01001,", "$1,01009,"}},
+         "\nSchools without a panchayat that Tavo2k_Panchayat lists, so that they have no card in the older Hindi "
+         "layout, and their other cards give the name in their Panchyat: 1.\n"},
+        // Village tables are compiled for the years of Tavo2k_Vilmaster, school tables for those of Tavo2k_Master,
+        // and those of the later format from 2009-10 on.
+        {{{"Tavo2k_Vilppf.csv", "\n01001,2009-10,", "\n01001,2011-12,"}},
+         "\nThese village tables hold years that Tavo2k_Vilmaster lacks, which the village summary leaves out: "
+         "Tavo2k_Vilppf (2011-12).\n"},
+        {{{"Tavo2k_Enrolment09.csv", "\n[^,\n]*,2009-10,[^\n]*", ""}},
+         "\nThese yearly tables lack years that Tavo2k_Master holds: Tavo2k_Enrolment09 (2009-10).\n"},
+        // A habitation's code of full length whose block is not listed has lost no zero, though block 01 is listed.
+        {{{"Tavo2k_Population.csv", "\n02(\\d{5},)", "\n12$1"}},
+         "\nLeft out of some or all tables, as their block is not listed: 42 rows of institutions, households or "
+         "children.\n"},
+    };
+    for (int i = 0; const auto& [edits, words] : cases) {
+        const auto folder = file("told" + std::to_string(++i));
+        std::filesystem::copy(clean, folder);
+        for (const auto& [name, pattern, by] : edits) edit(folder / name, pattern, by);
+        const auto outcome = run_in(folder, new_district(folder));
+        EXPECT_EQ(outcome.exit_code, 0) << outcome.err;
+        EXPECT_THAT(outcome.err, HasSubstr(words));
+        EXPECT_THAT(outcome.err, testing::AllOf(Not(HasSubstr("refused")), Not(HasSubstr(" would"))));
+    }
+}
+
+TEST_P(Recipe, ChecksAFileLoadedAgainAgainstWhatTheDatabaseHolds) {
+    const auto files = entered_files();
+    const auto district = new_district(files);
+    ASSERT_EQ(run_in(files, district).exit_code, 0);
+    const auto again = file("again");
+    std::filesystem::create_directory(again);
+    const auto load = [&](const std::string& table, const std::string& text) {
+        report::save_bytes(text, again / (table + ".csv"));
+        return admin({"load", district, (again / (table + ".csv")).string()});
+    };
+    const auto lost_zeros = load("Tavo2k_Panchayat", "PnchCd,PnchName\n1001,Haripur New\n");
+    EXPECT_EQ(lost_zeros.exit_code, 1);
+    EXPECT_THAT(lost_zeros.err,
+                HasSubstr("Tavo2k_Panchayat.csv was refused: line 2, column PnchCd: \"1001\" is no "
+                          "code of Tavo2k_Master, but 01001 is; a spreadsheet drops the leading zeros"));
+    EXPECT_EQ(count_in(district, "SELECT COUNT(*) FROM Tavo2k_Panchayat"), "9");
+
+    const auto unknown_block = load("Tavo2k_Block", "BlkCd,BlkName\n13,Ambagarh\n");
+    EXPECT_EQ(unknown_block.exit_code, 0) << unknown_block.err;
+    EXPECT_THAT(unknown_block.err, EndsWith("\nBlocks that Tavo2k_Block lists, but in which no school of "
+                                            "Tavo2k_Master lies, so that every school table shows them empty: 1.\n"));
+
+    // The captions are settings, replaced as the others are.
+    edit(files / "Tavo2k_VarSettings.csv", "Kitchen shed", "Kitchen room");
+    std::filesystem::copy(files / "Tavo2k_VarSettings.csv", again / "Tavo2k_VarSettings.csv");
+    const auto captions = admin({"load", district, (again / "Tavo2k_VarSettings.csv").string()});
+    EXPECT_EQ(captions.exit_code, 0) << captions.err;
+    EXPECT_EQ(count_in(district,
+                       "SELECT COUNT(*), MIN(Var_Lbl) FROM Tavo2k_VarSettings WHERE Var_Id = 'EQP1' AND "
+                       "Ac_Year = '2008-09'"),
+              "1 Kitchen room");
+}
+
+TEST_P(Recipe, FilesOfACompiledDatabaseGiveTheSameTables) {
+    const auto files = entered_files();
+    const auto compiled = file("compiled");
+    std::filesystem::copy(files, compiled);
+    // As a compiled database exports them, every row that has a check bit carries 1.
+    for (const auto& each : std::filesystem::directory_iterator(compiled)) {
+        auto lines = runtime::split(contents_of(each.path()), '\n');
+        const auto heading = runtime::split(lines.front(), ',');
+        const auto place = std::ranges::find(heading, "ChkBit") - heading.begin();
+        if (place == std::ssize(heading)) continue;
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            lines[i] = std::regex_replace(lines[i], std::regex(fmt::format("^((?:[^,]*,){{{}}})[^,]*", place)), "$011");
+        report::save_bytes(runtime::join(lines, "\n") + "\n", each.path());
+    }
+    const auto plain = new_district(files), marked = new_district(compiled);
+    ASSERT_EQ(run_in(files, plain).exit_code, 0);
+    const auto outcome = run_in(compiled, marked);
+    ASSERT_EQ(outcome.exit_code, 0) << outcome.err;
+    EXPECT_TRUE(dump(plain) == dump(marked));
 }
 
 TEST_P(Admin, TheSampleIsTheSameOnBothDatabasesAndAgreesWithItself) {
