@@ -42,5 +42,7 @@ void show_figure(const char* what, double figure, const char* unit, double at_mo
 void measure_compilation(const Districts& districts);
 void measure_cards(const Districts& districts);
 void measure_load(const Districts& districts);
+/// Tavo2k_Incentives and Tavo2k_Incentives09, which have no key of their own, as ten more decades would make them.
+void measure_keyless_load(const Districts& districts);
 
 }  // namespace bench

@@ -56,6 +56,29 @@ double seconds_of_import(const Lines& files, const std::string& database) {
     });
 }
 
+/// A yearly file's rows repeated under new years, as so many more decades of the district would bring them.
+std::string grown(const std::string& file, int decades, const fs::path& folder) {
+    std::ifstream in(file, std::ios::binary);
+    std::string heading;
+    std::getline(in, heading);
+    Lines rows;
+    for (std::string row; std::getline(in, row);) rows.push_back(row);
+    const auto names = runtime::split(heading, ',');
+    const auto year = std::ranges::find(names, "Ac_Year") - names.begin();
+    fs::create_directories(folder);
+    const auto written = (folder / fs::path(file).filename()).string();
+    std::ofstream out(written, std::ios::binary);
+    out << heading << '\n';
+    for (int decade = 1; decade <= decades; ++decade)
+        for (const auto& row : rows) {
+            auto fields = runtime::split(row, ',');  // codes and counts, none of them quoted
+            const auto first = std::stoi(fields[year].substr(0, 4)) + 10 * decade;
+            fields[year] = fmt::format("{}-{:02}", first, (first + 1) % 100);
+            out << runtime::join(fields, ",") << '\n';
+        }
+    return written;
+}
+
 }  // namespace
 
 void measure_load(const Districts& districts) {
@@ -76,6 +99,28 @@ void measure_load(const Districts& districts) {
     show_ratio(fmt::format("Loading the district, {} rounds", load_rounds).c_str(), seconds[0], "sqlite3 .import",
                seconds[1], 3.9);
     show_figure("Memory while loading", megabytes, "MB", 150);
+}
+
+void measure_keyless_load(const Districts& districts) {
+    Lines files;
+    for (const auto* table : {"Tavo2k_Incentives", "Tavo2k_Incentives09"}) {
+        const auto rows =
+            Program("sqlite3", {"-header", "-csv", districts.large, fmt::format("SELECT * FROM {}", table)}).finish();
+        files.push_back(fmt::format("{}/{}.csv", districts.scratch, table));
+        std::ofstream(files.back(), std::ios::binary) << rows.out;
+    }
+    // Each into a copy of the district, whose own years the new ones follow.
+    const auto load = [&](int decades) {
+        const auto database = districts.scratch + "/keyless.db";
+        fs::copy_file(districts.large, database, fs::copy_options::overwrite_existing);
+        Lines arguments{"load", database};
+        for (const auto& file : files)
+            arguments.push_back(grown(file, decades, fmt::format("{}/{}-decades", districts.scratch, decades)));
+        return cost_of(arguments).megabytes;
+    };
+    const auto once = load(1), tenfold = load(10);
+    show_figure("Memory while loading keyless tables tenfold", tenfold, "MB", 150);
+    show_figure("The same against loading them once", tenfold / once, "x", 1.5);
 }
 
 }  // namespace bench

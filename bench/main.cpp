@@ -97,7 +97,13 @@ int main(int argc, char** argv) {
         rounds);
     show_figure("Making the large district", make_district(districts.large, 10'000).seconds, "s", 15);
     make_district(districts.small, 1'000);
-    measure_compilation(districts);
-    measure_cards(districts);
-    measure_load(districts);
+    // Named on the command line, only those figures are measured.
+    const std::vector<std::pair<std::string, void (*)(const Districts&)>> measures = {
+        {"compilation", measure_compilation},
+        {"cards", measure_cards},
+        {"load", measure_load},
+        {"keyless", measure_keyless_load}};
+    const std::vector<std::string> named(argv + 1, argv + argc);
+    for (const auto& [name, measure] : measures)
+        if (named.empty() || std::ranges::count(named, name)) measure(districts);
 }

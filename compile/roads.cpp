@@ -108,7 +108,7 @@ std::int64_t require_listed_blocks(const std::string& tyear) {
     return counts[0].integer() - counts[2].integer();
 }
 
-std::string remark(std::int64_t count, const char* what) {
+std::string remark(std::int64_t count, const std::string& what) {
     return count == 0 ? "" : fmt::format("\n{}: {}.", what, count);
 }
 
@@ -116,7 +116,7 @@ std::string remark(std::int64_t count, const char* what) {
 std::string teachers_without_number(const std::string& tyear) {
     const auto count =
         runtime::rows_of("SELECT COUNT(*) FROM Tavo2k_Teacher WHERE Ac_Year = $1 AND SlNo IS NULL", {tyear});
-    return remark(count[0][0].integer(), "Teacher rows not counted, as they have no SlNo");
+    return remark(count[0][0].integer(), "Teacher rows of " + tyear + " not counted, as they have no SlNo");
 }
 
 /// The rows of the year that name no school of the year in Tavo2k_Master, table by table.
@@ -133,8 +133,8 @@ std::string rows_of_no_school(const std::string& tyear) {
     for (const auto& count : counts)
         if (count[1] != 0) found.push_back(fmt::format("{} {}", count[0].text(), count[1].integer()));
     if (found.empty()) return "";
-    return "\nRows whose school Tavo2k_Master lacks for the year, and which are left out or counted on codes of "
-           "their own: " +
+    return "\nRows of " + tyear +
+           " whose school Tavo2k_Master lacks for the year, and which are left out or counted on codes of their own: " +
            runtime::join(found, ", ") + ".";
 }
 
@@ -150,8 +150,9 @@ std::string schools_filed_elsewhere(const std::string& tyear) {
     for (std::size_t i = 0; i < std::min(named, schools.size()); ++i)
         listed.push_back(fmt::format("{} (BlkCd \"{}\")", schools[i][0].text(), schools[i][1].text()));
     if (schools.size() > named) listed.push_back(fmt::format("and {} more", schools.size() - named));
-    return "\nSchools whose BlkCd is not the first two characters of their code, so that some tables count them in "
-           "the one block and some in the other: " +
+    return "\nSchools of " + tyear +
+           " whose BlkCd is not the first two characters of their code, so that some tables count them in the one "
+           "block and some in the other: " +
            runtime::join(listed, ", ") + ".";
 }
 
@@ -323,8 +324,10 @@ bool school_road(Display& display, const std::string& tyear, bool recompile) {
     const auto still_changed = close_year(run, display, tyear);
 
     const auto subject = "Compilation for year '" + tyear + "'";
-    const auto remarks = remark(unlisted, "Schools left out of some or all tables, as their block is not listed") +
-                         left_out + remark(still_changed, "Schools edited meanwhile, which need another compilation");
+    // A load compiles several years, and tells each one's remarks after the others'.
+    const auto remarks =
+        remark(unlisted, "Schools of " + tyear + " left out of some or all tables, as their block is not listed") +
+        left_out + remark(still_changed, "Schools of " + tyear + " edited meanwhile, which need another compilation");
     return run.finish(subject + " over in " + run.show_total_time() + "." + remarks, subject);
 }
 

@@ -51,17 +51,6 @@ bool is_year(const std::string& text) {
            (*whole_number(text.substr(0, 4)) + 1) % 100 == *whole_number(text.substr(5));
 }
 
-/// The lines of the first mark that stands twice, in the order of reading, with the line where it first stood.
-std::optional<std::pair<int, int>> first_repeat(std::vector<Mark>& marks) {
-    std::ranges::sort(marks);
-    std::optional<std::pair<int, int>> first;
-    for (std::size_t i = 1; i < marks.size(); ++i)
-        if (marks[i].print == marks[i - 1].print && (i == 1 || marks[i - 2].print != marks[i].print) &&
-            (!first || marks[i].line < first->second))
-            first = {marks[i - 1].line, marks[i].line};
-    return first;
-}
-
 /// The record of so many fields that begins on a line of a file, read again for a message.
 Record record_at(const fs::path& file, int line, std::size_t fields) {
     Reader reader(file);
@@ -292,10 +281,10 @@ bool Checks::add(const sql::Row& row, int line) {
 }
 
 void Checks::require_no_repeats() {
-    if (const auto lines = first_repeat(records_)) throw same_record(lines->first, lines->second);
+    if (const auto lines = records_.first_repeat()) throw same_record(lines->first, lines->second);
     if (single_row_ && rows_ > 1) throw Error(fmt::format("it has {} rows, but {} holds one only", rows_, table_));
     for (auto& key : keys_)
-        if (const auto lines = first_repeat(key.marks)) {
+        if (const auto lines = key.marks.first_repeat()) {
             const auto record = record_at(file_, lines->second, columns_.size());
             sql::Row row;
             for (std::size_t place = 0; place < columns_.size(); ++place)

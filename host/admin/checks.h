@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <bit>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/admin/marks.h"
 #include "platform/runtime/registry.h"
 
 /// What the fields of a file must be, each by itself and all of them together.
@@ -56,30 +56,6 @@ bool is_yearly(const std::string& table, const runtime::Names& names);
 /// The columns of each unique key of a table. A key on an expression, which allows one row in all, has none.
 std::vector<runtime::Names> keys_of(const std::string& table);
 
-/// Stands for some values of a row in the checks, which keep it in place of the values: two 64-bit hashes of them.
-struct Fingerprint {
-    std::uint64_t first = 0xcbf29ce484222325, second = 0x84222325cbf29ce4;
-    auto operator<=>(const Fingerprint&) const = default;
-
-    void add_bytes(std::string_view bytes) {
-        for (const auto byte : bytes) {
-            first = (first ^ static_cast<unsigned char>(byte)) * 0x100000001b3;
-            second = std::rotl((second ^ static_cast<unsigned char>(byte)) * 0x9E3779B97F4A7C15, 29);
-        }
-    }
-    void add(const sql::Value& value) {
-        const auto text = value.text();
-        add_bytes(fmt::format("{}{}:", value.is_null() ? 'n' : value.is_text() ? 't' : 'i', text.size()));
-        add_bytes(text);
-    }
-};
-
-struct Mark {
-    Fingerprint print;
-    int line;
-    auto operator<=>(const Mark&) const = default;
-};
-
 /// What a file's rows must be as a whole. The checks keep a fingerprint of each row and its line, and so take far less
 /// memory than the rows; the keys of a yearly table, which the table itself checks, take none. A message that names a
 /// row's values reads the row again.
@@ -106,7 +82,7 @@ public:
 private:
     struct Key {
         std::vector<std::size_t> places;
-        std::vector<Mark> marks;
+        Marks marks;
         bool by_table = false;  ///< checked by the table as the rows are inserted, and so not marked
     };
 
@@ -122,7 +98,7 @@ private:
     const std::vector<Column>& columns_;
     std::vector<std::size_t> compared_;
     std::optional<std::pair<std::size_t, std::optional<int>>> counted_;
-    std::vector<Mark> records_;
+    Marks records_;
     std::vector<Key> keys_;
     bool single_row_ = false;
     std::size_t rows_ = 0;

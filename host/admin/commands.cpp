@@ -1,10 +1,13 @@
 #include "host/admin/commands.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <iostream>
 
 #include "compile/roads.h"
 #include "compile/schema/schema.h"
+#include "host/admin/reader.h"
 #include "host/libraries.h"
 #include "platform/report/report.h"
 #include "platform/runtime/registry.h"
@@ -86,6 +89,25 @@ std::string why_no_results(const std::string& definition, const std::string& tye
            " not been compiled yet.";
 }
 
+/// Throws where a report without rows was asked for a block or for schools that no list holds, for the year.
+void require_listed(const report::Definition& definition, const runtime::Names& arguments, const std::string& tyear) {
+    for (std::size_t i = 0; i < definition.arguments.size() && i < arguments.size(); ++i) {
+        const auto& [name, type] = definition.arguments[i];
+        if (name == "TBlk" && !arguments[i].empty() &&
+            runtime::rows_of("SELECT 1 FROM Tavo2k_Block WHERE BlkCd = $1", {arguments[i]}).empty())
+            throw Error("Tavo2k_Block lists no block " + shown(arguments[i]) + ", so there are no results for it.");
+        if (name != "TSchCd" && name != "TSchCds") continue;
+        const auto schools = runtime::split(arguments[i], ',');
+        if (std::ranges::none_of(schools, [&](const std::string& school) {
+                return !runtime::rows_of("SELECT 1 FROM Tavo2k_Master WHERE SchCode = $1 AND Ac_Year = $2",
+                                         {school, tyear})
+                            .empty();
+            }))
+            throw Error(fmt::format("Tavo2k_Master holds no school {} in {}, so nothing was written.",
+                                    shown(runtime::join(schools, ", ")), tyear));
+    }
+}
+
 report::Definition definition_or_list(const std::string& name) {
     if (runtime::find<report::DefinitionMaker>(name)) return report::definition_named(name);
     throw Error("There is no report \"" + name + "\". These are: " + runtime::join(report::definition_names()) + ".");
@@ -160,9 +182,11 @@ bool write_report(const std::string& definition, const runtime::Names& arguments
         if (parameter.name == "CYear") compile::require_year(arguments[i]);  // the other year would give it a row
         ++i;
     }
-    if (report.retrieve(tran_orcl(), parsed) == 0)
+    if (report.retrieve(tran_orcl(), parsed) == 0) {
+        require_listed(report.definition(), arguments, tyear);
         throw Error(is_result_table(definition) ? why_no_results(definition, tyear)
                                                 : "The report has no rows for this choice; nothing was written.");
+    }
     caption_if_card(definition, report);
 
     runtime::load_library("tavoexport");

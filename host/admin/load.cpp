@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ios>
 #include <iostream>
 #include <map>
+#include <new>
 #include <regex>
 #include <set>
 
@@ -328,6 +330,20 @@ bool database_failed() {
                             shown(words)));
 }
 
+/// What went wrong, other than a refusal or the database's failure, while the load read a file or looked it over.
+std::string what_failed(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error)) return "the computer had no more memory to give it";
+    if (const auto* unread = dynamic_cast<const std::ios_base::failure*>(&error))
+        return "the file could not be read (" + unread->code().message() + ")";
+    return error.what();
+}
+
+/// Ends the load at once, for a failure after which no file could be trusted to load.
+[[noreturn]] void end_after(const std::exception& error, const std::string& while_doing) {
+    tran_orcl().rollback();
+    throw Error(fmt::format("The load ended {}, as {}, so none was loaded.", while_doing, shown(what_failed(error))));
+}
+
 }  // namespace
 
 bool load(const Names& files) {
@@ -350,6 +366,8 @@ bool load(const Names& files) {
             std::cerr << shown(file) << " was refused: " << error.what() << '\n';
             ++refused;
             tran.forget_failure();  // told as the file's, so that a failure in the next one is told as the database's
+        } catch (const std::exception& error) {
+            end_after(error, "while " + shown(file) + " was loaded");
         }
     }
     // Whatever fails from here on is the database's failure, as every file has been read.
@@ -359,6 +377,8 @@ bool load(const Names& files) {
         } catch (const Error&) {
             if (tran.first_failure()) stop("while it looked over the files");
             throw;
+        } catch (const std::exception& error) {
+            end_after(error, "while it looked over the files");
         }
     };
     if (refused == 0) refused += or_stop([&] { return codes_that_lost_zeros(loaded); });
@@ -377,7 +397,15 @@ bool load(const Names& files) {
                     ? std::string()
                     : "\nThese files hold no row, so they added nothing: " + runtime::join(without_rows) + ".";
     note += or_stop([] { return years_unlike_the_schools() + places_listed_nowhere(); });
-    if (!tran.commit()) stop("as it saved the files");
+    if (!tran.commit() && tran.first_failure() && tran.first_failure()->outcome_unknown && !loaded.empty()) {
+        const auto& [table, file] = *loaded.begin();
+        throw Error(
+            fmt::format("{}\nOnce the database answers again, see whether {} holds the rows of {}: if it does, "
+                        "the files were loaded, and each year is to be compiled with \"tavo-admin compile\"; "
+                        "if not, none was, and they are to be loaded again.",
+                        shown(tran.first_failure()->what()), table, shown(file.string())));
+    }
+    if (tran.SQLCode != sql::success) stop("as it saved the files");
 
     std::vector<sql::Row> years;
     try {

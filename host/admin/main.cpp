@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <sstream>
 
 #include "host/admin/commands.h"
@@ -148,6 +149,11 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the file-size limit is to fail like one on a full disk
     try {
         return Request().run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Whatever the command had not finished is not saved: the database takes back an unfinished transaction.
+        std::cerr << "tavo-admin: The computer had no more memory to give, so the command ended; what it had not "
+                     "finished was not saved.\n";
+        return failure;
     } catch (const std::exception& error) {
         std::cerr << "tavo-admin: " << without_addresses(error.what(), {argv, argv + argc}) << '\n';
         return failure;

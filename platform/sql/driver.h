@@ -22,6 +22,7 @@ enum Code {
 struct Failure : std::runtime_error {
     Failure(Code code, const std::string& text) : std::runtime_error(text), code(code) {}
     Code code;
+    bool outcome_unknown = false;  ///< of a commit: the database may have saved the work or not
 };
 
 inline constexpr std::chrono::milliseconds lock_patience{5000};

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <thread>
 
 #include "platform/sql/driver.h"
 
@@ -41,8 +42,15 @@ Failure failure_of(PGconn* connection, const PGresult* result) {
     if (state == "55P03") return {unavailable, held_by_another(text)};
     if (state == "42501")
         return {denied, "A right is missing; the database's administrator can grant it. (" + text + ")"};
-    // Broken line, lack of resources, disk error; lock time-out, deadlock, read-only database.
-    static const std::regex no_use_going_on("|(08|53|58).*|55P03|40P01|25006");
+    if (state == "57014")
+        return {unavailable,
+                "The database cancelled a statement, as a time limit set on it (statement_timeout) or its "
+                "administrator asked. (" +
+                    text + ")"};
+    // Only the statement's own fault is a refusal, after which others may well succeed. The rest is the database's:
+    // a broken line, a transaction rolled back by the server or spoilt, a cancel, a lack of resources, a disk error,
+    // an internal error, a read-only database.
+    static const std::regex no_use_going_on("|(08|40|53|57|58|XX).*|25006|25P02");
     return {std::regex_match(state, no_use_going_on) ? unavailable : refused, text};
 }
 
@@ -84,6 +92,11 @@ private:
     friend class Stream;
 
     PGconn* handle() const { return connection_.get(); }
+    void open();
+    /// Whether the transaction of this number was committed, looked up on a new connection after `lost`. Throws where
+    /// that cannot be found out.
+    bool committed(const std::string& number, const Failure& lost);
+    std::string execute_returning(const std::string& statement, const std::string& value);
     void run(const std::string& statements);
     void free_the_line();
     void guard();
@@ -91,6 +104,7 @@ private:
     Result receive();
     Result conclude(Result last);
 
+    std::map<std::string, std::string> settings_;
     std::unique_ptr<PGconn, decltype(&PQfinish)> connection_{nullptr, PQfinish};
     Stream* streaming_ = nullptr;
     bool streaming_in_transaction_ = false;
@@ -166,9 +180,13 @@ private:
     std::optional<Failure> failure_;
 };
 
-Postgres::Postgres(const std::map<std::string, std::string>& settings) {
+Postgres::Postgres(const std::map<std::string, std::string>& settings) : settings_(settings) {
+    open();
+}
+
+void Postgres::open() {
     std::vector<const char*> keys, values;
-    for (const auto& [key, value] : settings) {
+    for (const auto& [key, value] : settings_) {
         keys.push_back(key.c_str());
         values.push_back(value.c_str());
     }
@@ -187,10 +205,54 @@ Postgres::Postgres(const std::map<std::string, std::string>& settings) {
 
 void Postgres::end(const std::string& statement) {
     free_the_line();
+    // Where the answer to a COMMIT is lost, the server may have committed or not; its number tells which.
+    std::string number;
+    if (statement.starts_with("COMMIT") && PQtransactionStatus(handle()) == PQTRANS_INTRANS)
+        if (const Result found(PQexec(handle(), "SELECT txid_current_if_assigned()"));
+            PQresultStatus(found.get()) == PGRES_TUPLES_OK && !PQgetisnull(found.get(), 0, 0))
+            number = PQgetvalue(found.get(), 0, 0);
     // The server answers the COMMIT of a spoilt transaction with a rollback, and calls that success.
     const bool spoilt = PQtransactionStatus(handle()) == PQTRANS_INERROR;
-    run(statement);
+    try {
+        run(statement);
+    } catch (const Failure& failure) {
+        if (number.empty() || PQstatus(handle()) == CONNECTION_OK) throw;
+        if (!committed(number, failure)) throw;
+    }
     if (spoilt && statement != "ROLLBACK") throw Failure(unavailable, "The server has rolled the transaction back.");
+}
+
+bool Postgres::committed(const std::string& number, const Failure& lost) {
+    try {
+        open();
+        for (const auto until = std::chrono::steady_clock::now() + lock_patience;;) {
+            const auto status = execute_returning("SELECT txid_status($1)", number);
+            if (status == "committed") return true;
+            if (status == "aborted") break;
+            // The server is still ending the transaction whose connection it lost.
+            if (status != "in progress" || std::chrono::steady_clock::now() > until) throw std::runtime_error(status);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    } catch (const std::exception&) {
+        // In the server's own words, without the advice to log in again.
+        std::string words = lost.what();
+        if (const auto open = words.find(" ("); open != words.npos)
+            words = words.substr(open + 2, words.size() - open - 3);
+        Failure unknown(unavailable,
+                        "The connection to the database was lost as it saved the work, and whether the work was "
+                        "saved is not known. (" +
+                            words + ")");
+        unknown.outcome_unknown = true;
+        throw unknown;
+    }
+    return false;
+}
+
+std::string Postgres::execute_returning(const std::string& statement, const std::string& value) {
+    const char* values[] = {value.c_str()};
+    const Result found(PQexecParams(handle(), statement.c_str(), 1, nullptr, values, nullptr, nullptr, 0));
+    if (PQresultStatus(found.get()) != PGRES_TUPLES_OK) throw failure_of(handle(), found.get());
+    return PQgetisnull(found.get(), 0, 0) ? "" : PQgetvalue(found.get(), 0, 0);
 }
 
 bool Postgres::in_transaction() const {

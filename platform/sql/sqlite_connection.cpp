@@ -86,9 +86,8 @@ void SqliteConnection::open_for_reader() {
         open(uri(file_, "readonly_shm"), flags, readers_file_system());
     } catch (const Failure&) {
         // A file in WAL mode that nobody has open is whole without its log, but has no locks to offer.
-        if (sqlite3_errcode(handle()) != SQLITE_CANTOPEN || has_contents(file_.string() + "-wal") ||
-            has_contents(file_.string() + "-journal"))
-            throw;
+        if (sqlite3_errcode(handle()) == SQLITE_CANTOPEN && unfinished_write()) throw_unfinished();
+        if (sqlite3_errcode(handle()) != SQLITE_CANTOPEN) throw;
         unlocked_since_ = before;
         open(uri(file_, "immutable"), flags);
     }
@@ -101,18 +100,37 @@ void SqliteConnection::run(const std::string& statements) const {
 void SqliteConnection::throw_failure() const {
     require_unchanged();
     const int code = sqlite3_errcode(handle());
+    if (const int why = sqlite3_extended_errcode(handle());
+        why == SQLITE_READONLY_ROLLBACK || why == SQLITE_READONLY_RECOVERY)
+        throw_unfinished();
     if (code == SQLITE_READONLY && !may_write_)
         throw Failure(denied, fmt::format("A right is missing: this user may not write to the database's file or to "
                                           "its folder. ({})",
                                           sqlite3_errmsg(handle())));
     if (code == SQLITE_BUSY) throw Failure(unavailable, held_by_another(sqlite3_errmsg(handle())));
     switch (code) {
-        case SQLITE_CANTOPEN:
-        case SQLITE_FULL:
-        case SQLITE_IOERR:
-        case SQLITE_READONLY: throw Failure(unavailable, sqlite3_errmsg(handle()));
-        default: throw Failure(refused, sqlite3_errmsg(handle()));
+        // Only the statement's own fault is a refusal, after which others may well succeed.
+        case SQLITE_ERROR:
+        case SQLITE_CONSTRAINT:
+        case SQLITE_MISMATCH:
+        case SQLITE_RANGE:
+        case SQLITE_TOOBIG: throw Failure(refused, sqlite3_errmsg(handle()));
+        // The rest is the database's: an interrupt, no memory, a disk error, a damaged or full file, a lock.
+        default: throw Failure(unavailable, sqlite3_errmsg(handle()));
     }
+}
+
+bool SqliteConnection::unfinished_write() const {
+    return has_contents(file_.string() + "-journal") || has_contents(file_.string() + "-wal");
+}
+
+void SqliteConnection::throw_unfinished() const {
+    throw Failure(denied, fmt::format("Beside the database's file lies a change that was never finished or never put "
+                                      "into the file, as when a program was stopped while it saved. Only a user who "
+                                      "may write to the file and to its folder can undo it or put it in, by opening "
+                                      "the database once with Tavo or tavo-admin; until then this user cannot read "
+                                      "it. ({})",
+                                      sqlite3_errmsg(handle())));
 }
 
 bool SqliteConnection::may_stay_open() const {

@@ -30,6 +30,9 @@ private:
     void open_for_reader();
     /// Whoever may write takes the file out of WAL mode, in which other programs' readers leave files behind.
     void leave_wal_mode() const;
+    /// Whether a journal or a log beside the file holds a write that only a writer can undo or finish.
+    bool unfinished_write() const;
+    [[noreturn]] void throw_unfinished() const;
 
     std::filesystem::path file_;
     bool may_write_;

@@ -40,34 +40,45 @@ void read_provocation_once() {
     [[maybe_unused]] static const bool read = [] {
         const char* given = std::getenv("TAVO_FAIL_STATEMENT");
         if (!given) return true;
-        static const std::map<std::string, Provoked> ways{{"refused", Provoked::refused},
-                                                          {"denied", Provoked::denied},
-                                                          {"unavailable", Provoked::unavailable},
-                                                          {"kill", Provoked::kill}};
+        static const std::map<std::string, Provoked> ways{
+            {"refused", Provoked::refused},     {"denied", Provoked::denied}, {"unavailable", Provoked::unavailable},
+            {"cancelled", Provoked::cancelled}, {"lost", Provoked::lost},     {"kill", Provoked::kill}};
         std::cmatch parts;
         if (!std::regex_match(given, parts, std::regex(R"(([1-9]\d*):(\w+))")) || !ways.contains(parts[2]))
-            throw Failure(unavailable,
-                          "TAVO_FAIL_STATEMENT is not of the form 7:refused, denied, unavailable or kill.");
+            throw Failure(
+                unavailable,
+                "TAVO_FAIL_STATEMENT is not of the form 7:refused, denied, unavailable, cancelled, lost or kill.");
         fail_statement(std::stoll(parts[1]), ways.at(parts[2]));
         return true;
     }();
 }
 
 /// Fails as the database itself does: on the server the server raises the failure, through the driver's own path.
-void provoke(Driver& driver, const std::string& statement, Provoked how) {
+void provoke(Driver& driver, std::string& statement, Provoked how) {
     if (how == Provoked::kill) ::kill(::getpid(), SIGKILL);
+    const bool server = driver.tag() == "postgres";
+    // The server commits, and the connection breaks before its answer comes. Any other statement's answer is lost
+    // with its transaction, as when the connection breaks first.
+    if (how == Provoked::lost && server && statement == "COMMIT")
+        return void(statement += "; SELECT pg_terminate_backend(pg_backend_pid())");
+    if (how == Provoked::lost) how = Provoked::unavailable;
     std::smatch named;
     std::regex_search(statement, named, std::regex(R"(\b(?:INTO|UPDATE|FROM|TABLE|VIEW)\s+(\w+))", std::regex::icase));
     const std::string table = named.empty() ? "Tavo2k_Settings" : named.str(1);
-    if (driver.tag() == "postgres") {
+    if (server) {
         if (how == Provoked::unavailable) driver.execute("SELECT pg_terminate_backend(pg_backend_pid())", {});
-        const auto [state, text] = how == Provoked::denied
-                                       ? std::pair("42501", "permission denied for table " + table)
+        const auto [state, text] = how == Provoked::denied ? std::pair("42501", "permission denied for table " + table)
+                                   : how == Provoked::cancelled
+                                       ? std::pair("57014", std::string("canceling statement due to statement timeout"))
                                        : std::pair("42P01", fmt::format("relation \"{}\" does not exist", table));
         driver.execute(
             fmt::format("DO $$BEGIN RAISE EXCEPTION USING ERRCODE = '{}', MESSAGE = '{}'; END$$", state, text), {});
     }
     switch (how) {
+        case Provoked::cancelled:
+            // An interrupted write rolls the whole transaction back.
+            if (driver.in_transaction()) driver.end("ROLLBACK");
+            throw Failure(unavailable, "interrupted");
         case Provoked::unavailable:
             // SQLite may roll back the whole transaction when its disk is full; the harsher case is the one provoked.
             if (driver.in_transaction()) driver.end("ROLLBACK");
@@ -207,12 +218,16 @@ bool Transaction::execute_immediate(std::string statement) {
 }
 
 bool Transaction::begin() {
-    return write([&] { provoke_when_due("BEGIN"); });
+    return write([&] {
+        std::string statement = "BEGIN";
+        provoke_when_due(statement);
+    });
 }
 
 bool Transaction::give_way() {
     return write([&] {
-        provoke_when_due("BEGIN");
+        std::string statement = "BEGIN";
+        provoke_when_due(statement);
         driver().give_way();
     });
 }
@@ -298,12 +313,13 @@ const std::string& Transaction::traced(std::string& statement) const {
     return statement;
 }
 
-void Transaction::provoke_when_due(const std::string& statement) {
+void Transaction::provoke_when_due(std::string& statement) {
     if (++provocation.sent == provocation.nth) provoke(driver(), statement, provocation.how);
 }
 
 const std::string& Transaction::sent(std::string& statement) {
-    provoke_when_due(traced(statement));
+    traced(statement);
+    provoke_when_due(statement);
     return statement;
 }
 

@@ -11,8 +11,9 @@ class Transaction;
 /// Whether a data source names a PostgreSQL server rather than an SQLite file.
 bool is_server(std::string_view data_source);
 
-/// For tests: how a provoked failure fails. Each does what the database does when it happens for real.
-enum class Provoked { refused, denied, unavailable, kill };
+/// For tests: how a provoked failure fails. Each does what the database does when it happens for real. A statement is
+/// `cancelled` as by a time limit; after a `lost` one the connection breaks, a COMMIT on a server having committed.
+enum class Provoked { refused, denied, unavailable, cancelled, lost, kill };
 /// For tests: the `nth` statement sent from now on, by any transaction object of this program, fails as `how` says; 0
 /// provokes nothing. TAVO_FAIL_STATEMENT=7:denied does the same, read when the program's first connection opens.
 /// Counted: every open, rows, select, execute, insert, execute_immediate, begin, give_way, and a commit of pending
@@ -120,7 +121,7 @@ private:
     Driver& driver();
     const std::string& traced(std::string& statement) const;
     /// Every counted statement passes here on its way to the database, after `traced`.
-    void provoke_when_due(const std::string& statement);
+    void provoke_when_due(std::string& statement);
     const std::string& sent(std::string& statement);
 
     std::shared_ptr<Driver> driver_;

@@ -213,8 +213,9 @@ TEST_P(Failures, AYearWithNothingToCountIsRefusedBeforeAnythingChanges) {
         "Ac_Year = '2010-11' AND SchCode IN ('0100101', '0100102', '0200101')");
     EXPECT_TRUE(school_road());
     EXPECT_EQ(remarks(),
-              "\nSchools left out of some or all tables, as their block is not listed: 42.\nSchools whose BlkCd is not "
-              "the first two characters of their code, so that some tables count them in the one block and some in "
+              "\nSchools of 2010-11 left out of some or all tables, as their block is not listed: 42.\nSchools of "
+              "2010-11 whose BlkCd is not the first two characters of their code, so that some tables count them in "
+              "the one block and some in "
               "the other: 0100101 (BlkCd \"02\"), 0100102 (BlkCd \"\"), 0200101 (BlkCd \"01\").");
 }
 
@@ -252,13 +253,13 @@ TEST_P(Failures, RowsThatTheRunCannotPlaceAreToldTableByTable) {
     const auto teachers = one("SELECT COUNT(*) FROM Tavo2k_Teacher WHERE Ac_Year = '2010-11'");
     ASSERT_TRUE(school_road());
     EXPECT_EQ(remarks(),
-              "\nRows whose school Tavo2k_Master lacks for the year, and which are left out or counted on codes of "
-              "their own: Tavo2k_Teacher " +
+              "\nRows of 2010-11 whose school Tavo2k_Master lacks for the year, and which are left out or counted "
+              "on codes of their own: Tavo2k_Teacher " +
                   teachers +
                   ", Tavo2k_EnrCentXam 1, Tavo2k_EnrolAge 1, Tavo2k_EnrolAge2 2, Tavo2k_Disability 1, "
                   "Tavo2k_Incentives 1, Tavo2k_Enrolment09 5, Tavo2k_EnrAgeByCaste 6, Tavo2k_Enrmedinstr 1, "
                   "Tavo2k_Disability09 1, Tavo2k_Repeaters 5, Tavo2k_Examination09 4, Tavo2k_Incentives09 5.\nSchools "
-                  "whose BlkCd is not the first two characters of their code, so that "
+                  "of 2010-11 whose BlkCd is not the first two characters of their code, so that "
                   "some tables count them in the one block and some in the other: " +
                   runtime::join(runtime::names("01001{01,02,03} 01002{01,02,03} 01003{01,02,03} 0100401"), ", ",
                                 "{0} (BlkCd \"02\")") +
@@ -283,8 +284,9 @@ TEST_P(Failures, RowsThatTheRunCannotPlaceAreToldTableByTable) {
                         last));
         ASSERT_TRUE(school_road());
         EXPECT_EQ(remarks(),
-                  "\nRows whose school Tavo2k_Master lacks for the year, and which are left out or counted on codes of "
-                  "their own: Tavo2k_Incentives 1.\nSchools whose BlkCd is not the first two characters of their code, "
+                  "\nRows of 2010-11 whose school Tavo2k_Master lacks for the year, and which are left out or counted "
+                  "on codes of their own: Tavo2k_Incentives 1.\nSchools of 2010-11 whose BlkCd is not the first two "
+                  "characters of their code, "
                   "so that some tables count them in the one block and some in the other: " +
                       ten + more + ".")
             << last;
@@ -296,7 +298,7 @@ TEST_P(Failures, TeacherRowsWithoutASerialNumberAreToldAsNotCounted) {
     run("UPDATE Tavo2k_Teacher SET SlNo = NULL WHERE SchCode = '0100101' AND (Ac_Year = '2010-11' AND SlNo <= 3 OR "
         "Ac_Year = '2009-10' AND SlNo = 1)");
     ASSERT_TRUE(school_road());
-    EXPECT_EQ(remarks(), "\nTeacher rows not counted, as they have no SlNo: 3.");
+    EXPECT_EQ(remarks(), "\nTeacher rows of 2010-11 not counted, as they have no SlNo: 3.");
 }
 
 TEST_P(Failures, TheVillageRoadRefusesWhenNoVillageLiesInAListedBlock) {

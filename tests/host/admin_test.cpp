@@ -25,9 +25,11 @@ TEST_P(Admin, EachFailureExitsWithItsCodeAndItsOwnMessage) {
     const auto year_like = failure(R"(An academic year is written like 2010-11, not "2010".)");
     const auto not_compiled =
         failure("There are no results for this choice. The year 2010-11 has not been compiled yet.");
-    const auto no_rows = failure("The report has no rows for this choice; nothing was written.");
     const auto no_address = failure("There is no such file, and a server's address must begin with postgresql://.");
     const Lines card{"report", source, "dw_rpt_schrepcrd_2009", "0100101", year, "--out", cards};
+    // Read from its start, a process's memory fails as a disk does: nothing is mapped there.
+    const std::string unreadable = file("Tavo2k_Block.csv");
+    std::filesystem::create_symlink("/proc/self/mem", unreadable);
     struct Case {
         Lines arguments;
         int exit_code;
@@ -64,8 +66,20 @@ TEST_P(Admin, EachFailureExitsWithItsCodeAndItsOwnMessage) {
          1,
          failure(R"(TMgt must be a whole number, not "x".)")},
         {{"report", source, "dw_rpt_schrepcrd_2009", "0100101", "2010", "--out", out}, 1, year_like},
-        {{"report", source, "dw_rpt_schrepcrd_2009", "9999999", year, "--out", out}, 1, no_rows},
-        {{"report", source, "dw_rpt_schrepcrd_2009", "0100101", "2011-12", "--out", out}, 1, no_rows},
+        {{"report", source, "dw_rpt_schrepcrd_2009", "9999999", year, "--out", out},
+         1,
+         failure("Tavo2k_Master holds no school 9999999 in 2010-11, so nothing was written.")},
+        {{"report", source, "dw_rpt_schrepcrd_2009", "0100101", "2011-12", "--out", out},
+         1,
+         failure("Tavo2k_Master holds no school 0100101 in 2011-12, so nothing was written.")},
+        {{"report", source, "dw_schbymgt", year, "07", "--out", out},
+         1,
+         failure("Tavo2k_Block lists no block 07, so there are no results for it.")},
+        // A real read that fails, as a disk's does.
+        {{"load", source, unreadable},
+         1,
+         failure("The load ended while " + unreadable +
+                 " was loaded, as the file could not be read (Input/output error), so none was loaded.")},
         {{"report", source, "dw_drc2010", "2011-12", year, "--out", out},
          1,
          failure("The year 2011-12 has no schools.")},
@@ -135,6 +149,39 @@ TEST_P(Admin, SaysThatARightIsMissingWhereTheFileIsThereButClosedToTheUser) {
     EXPECT_EQ(closed.exit_code, 1);
     EXPECT_EQ(closed.err, "tavo-admin: " + source +
                               ": A right is missing: this user may not read the database's file or open its folder.\n");
+}
+
+TEST_P(Admin, SaysThatAnUnfinishedWriteMustFirstBeUndoneByAUserWhoMayWrite) {
+    if (on_server()) return;
+    const auto undated = [&] { return one("SELECT COUNT(*) FROM Tavo2k_Teacher WHERE Dob IS NULL"); };
+    const auto before = undated();
+    tran.disconnect();
+    // A program stopped while it saved leaves beside the file the journal that undoes its change.
+    Program("sqlite3",
+            {source, "PRAGMA cache_size = 2", "BEGIN", "UPDATE Tavo2k_Teacher SET Dob = NULL", ".system kill -9 $PPID"})
+        .finish();
+    ASSERT_TRUE(std::filesystem::exists(source + "-journal"));
+    const Lines report{"report", source, "dw_schbymgt", year, "", "--out", file("out.csv")};
+    {
+        // A user who may read the file and its folder, but write neither.
+        namespace fs = std::filesystem;
+        const auto folder = fs::path(source).parent_path();
+        const auto open = fs::status(folder).permissions();
+        fs::permissions(folder, fs::perms(0555));
+        for (const auto& each : {source, source + "-journal"}) fs::permissions(each, fs::perms(0444));
+        const auto outcome = admin_as_clerk(report);
+        fs::permissions(folder, open);
+        for (const auto& each : {source, source + "-journal"}) fs::permissions(each, fs::perms(0644));
+        EXPECT_EQ(outcome.exit_code, 1);
+        EXPECT_THAT(outcome.err, testing::AllOf(HasSubstr("a change that was never finished"),
+                                                HasSubstr("Only a user who may write to the file and to its folder "
+                                                          "can undo it"),
+                                                Not(HasSubstr("A right is missing"))));
+    }
+    // The writer's first opening undoes it.
+    EXPECT_THAT(admin(report).err, HasSubstr("has not been compiled yet"));
+    EXPECT_FALSE(std::filesystem::exists(source + "-journal"));
+    EXPECT_EQ(undated(), before);
 }
 
 TEST_P(Admin, NeverWritesOverTheOpenDatabase) {
@@ -324,10 +371,17 @@ TEST_P(Admin, RefusesAFileThatChangesWhileItIsRead) {
 TEST_P(Admin, LoadCompilesEveryYearItCanAndNamesThoseItCannot) {
     // The schools of 2009-10 lost their block: their codes begin with one that is not listed.
     run("UPDATE Tavo2k_Master SET SchCode = '9' || substr(SchCode, 2) WHERE Ac_Year = '2009-10'");
+    // And some schools of the other years, whose remarks name their year.
+    run("UPDATE Tavo2k_Master SET SchCode = '09' || substr(SchCode, 3) WHERE SchCode IN ('0300101', '0300102') AND "
+        "(Ac_Year = '2010-11' OR SchCode = '0300101')");
     report::save_bytes("BlkCd,BlkName\n01,Ambagarh\n", file("Tavo2k_Block.csv"));
     const auto outcome = admin({"load", source, file("Tavo2k_Block.csv")});
     EXPECT_EQ(outcome.exit_code, 1);
     EXPECT_THAT(outcome.err, testing::AllOf(HasSubstr("No school of 2009-10 lies in a block that Tavo2k_Block lists"),
+                                            HasSubstr("\nSchools of 2008-09 left out of some or all tables, as their "
+                                                      "block is not listed: 1.\n"),
+                                            HasSubstr("\nSchools of 2010-11 left out of some or all tables, as their "
+                                                      "block is not listed: 2.\n"),
                                             EndsWith("these were not compiled: 2009-10. Once the cause is mended, "
                                                      "compile them with \"tavo-admin compile\".\nSchools whose "
                                                      "village Tavo2k_Village does not list, so that their cards lack "
@@ -346,6 +400,10 @@ TEST_P(Admin, ALoadThatFailsAtAnyStatementLoadsNothingAndSaysSo) {
     const std::tuple<const char*, const char*, const char*> ways[] = {
         {"denied", "A right is missing", "permission denied"},
         {"unavailable", "database or disk is full", "terminating connection"},
+        // A time limit or a cancel is the database's too, and so is the commit whose answer is lost, which a server
+        // has committed all the same.
+        {"cancelled", "interrupted", "canceling statement due to statement timeout"},
+        {"lost", "database or disk is full", "terminating connection"},
         {"refused", "", ""}};
     for (const auto& [way, in_file, on_server_] : ways) {
         const std::string words = on_server() ? on_server_ : in_file;

@@ -105,6 +105,10 @@ TEST_P(Sql, AProvokedFailureLooksLikeTheRealOne) {
         {sql::Provoked::refused, sql::refused, server ? "relation \"t\" does not exist" : "no such table: t", "1; 2"},
         {sql::Provoked::denied, sql::denied, server ? "(permission denied for table t)" : "A right is missing", "1; 2"},
         {sql::Provoked::unavailable, sql::unavailable, server ? "has been lost" : "full", ""},
+        // A time limit is no fault of the statement; an interrupted write undoes the whole of a file's transaction.
+        {sql::Provoked::cancelled, sql::unavailable, server ? "statement timeout" : "interrupted",
+         server ? "1; 2" : ""},
+        {sql::Provoked::lost, sql::unavailable, server ? "has been lost" : "full", ""},
     };
     for (const auto& [how, code, text, left] : cases) {
         run("DELETE FROM t");
@@ -129,6 +133,14 @@ TEST_P(Sql, AProvokedFailureLooksLikeTheRealOne) {
     EXPECT_EQ(tran.SQLCode, sql::denied);
     EXPECT_FALSE(tran.pending());
     EXPECT_EQ(ids(), "");
+
+    // A server that committed before the connection broke is asked on a new connection, which serves from then on.
+    sql::fail_statement(2, sql::Provoked::lost);
+    ASSERT_TRUE(insert(5));
+    EXPECT_EQ(tran.commit(), server) << tran.SQLErrText;
+    EXPECT_EQ(ids(), server ? "5" : "");
+    EXPECT_TRUE(insert(6) && tran.commit());
+    EXPECT_EQ(ids(), server ? "5; 6" : "6");
     sql::fail_statement(0, sql::Provoked::refused);
 }
 
