@@ -333,7 +333,7 @@ bool database_failed() {
 /// What went wrong, other than a refusal or the database's failure, while the load read a file or looked it over.
 std::string what_failed(const std::exception& error) {
     if (dynamic_cast<const std::bad_alloc*>(&error)) return "the computer had no more memory to give it";
-    if (const auto* unread = dynamic_cast<const std::ios_base::failure*>(&error))
+    if (const auto* unread = dynamic_cast<const std::system_error*>(&error))
         return "the file could not be read (" + unread->code().message() + ")";
     return error.what();
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <system_error>
 
 #include "platform/runtime/registry.h"
 
@@ -202,7 +203,8 @@ std::optional<Record> Reader::next() {
 bool Reader::fill() {
     auto got = ::read(descriptor_, block_.data(), block_.size());
     while (got < 0 && errno == EINTR) got = ::read(descriptor_, block_.data(), block_.size());
-    if (got < 0) throw Error(fmt::format("it cannot be read to its end: {}", std::strerror(errno)));
+    // Not the file's fault but the disk's, and so no refusal: the load ends at once.
+    if (got < 0) throw std::system_error(errno, std::generic_category(), "the file could not be read");
     // Checked after the bytes are in, so that none of a change is taken for the file.
     require_unchanged();
     at_ = 0;

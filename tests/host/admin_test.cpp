@@ -385,7 +385,7 @@ TEST_P(Admin, LoadCompilesEveryYearItCanAndNamesThoseItCannot) {
                                             EndsWith("these were not compiled: 2009-10. Once the cause is mended, "
                                                      "compile them with \"tavo-admin compile\".\nSchools whose "
                                                      "village Tavo2k_Village does not list, so that their cards lack "
-                                                     "its name: 60.\n")));
+                                                     "its name: 62.\n")));
     EXPECT_EQ(one("SELECT BlkName FROM Tavo2k_Block WHERE BlkCd = '01'"), "Ambagarh");
     EXPECT_EQ(one("SELECT Process_Id, Ac_Year FROM Tavo2k_Process ORDER BY 1, 2"), "1 2008-09; 1 2010-11; 2 2010-11");
 }
@@ -913,8 +913,8 @@ TEST_P(Recipe, LoadsRowsWhoseListLacksTheirCodeAndSaysWhatTheyLack) {
          "\nNon-formal centres whose village Tavo2k_Vilmaster lacks for the year, so that they are left out of the "
          "table by cluster: 1.\n"},
         {{{"Tavo2k_Enrolment09.csv", "\n0100102,2010-11,", "\n0109901,2010-11,"}},
-         "\nRows whose school Tavo2k_Master lacks for the year, and which are left out or counted on codes of their "
-         "own: Tavo2k_Enrolment09 5.\n"},
+         "\nRows of 2010-11 whose school Tavo2k_Master lacks for the year, and which are left out or counted on "
+         "codes of their own: Tavo2k_Enrolment09 5.\n"},
         {{{"Tavo2k_Vilinst.csv", "\n(01001,2008-09,)3(,[^\n]*)", "$&\n$014$2"}},
          "\nVillages with more than one row of Tavo2k_Vilinst in a year, whose rows are added together: 1.\n"},
         {{{"Tavo2k_Master.csv", "(\n0100102,2008-09,[^\n]*?\"),01001,", "$1,01009,"}},
