@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <QEvent>
 #include <map>
 #include <set>
 
@@ -37,6 +38,7 @@ public:
                            {"1 - 1 to 8 (Elementary Cycle)", "2 - 1 to 12 (Higher Secondary Cycle)"});
         label("st_destdir").setToolTip(QString::fromStdString(destination()));
         dw_1().add_maximise_box();
+        page().installEventFilter(this);
         declare_event("ue_postopen", [this] { ue_postopen(); });
         declare_event("ue_save_report", [] {});
         declare_event("ue_print_report", [] {});
@@ -63,8 +65,13 @@ private:
     std::string text_of(const char* box) const { return runtime::trim(drop_down(box).currentText().toStdString()); }
     std::filesystem::path destination() const { return runtime::local_path(label("st_destdir").text().toStdString()); }
 
-    void resizeEvent(QResizeEvent*) override {
-        const auto client = desktop::units(rect());
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &page() && event->type() == QEvent::Resize) lay_out();
+        return Window::eventFilter(watched, event);
+    }
+
+    void lay_out() {
+        const auto client = desktop::units(page().rect());
         const int list_height = desktop::pixels({.height = std::max(client.height - 1000, 0)}).height();
         for (auto* schools : {&lb_schlist(), &lb_schlistready()}) schools->resize(schools->width(), list_height);
         dw_1().set_normal_geometry(

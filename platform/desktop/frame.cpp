@@ -73,6 +73,8 @@ protected:
 /// Minimised sheets stand along its foot in the order in which they opened: the area would line them up in the order
 /// in which they were last in front, so that a press on one's box, which brings it to the front, would move it away
 /// from under the pointer before the button came up, and the click would be lost.
+/// Sheets of a fixed size stand at the left, and the others fill what remains above the minimised ones, which would
+/// otherwise lie hidden behind a sheet in front. The area is never smaller than they need: in a small frame it scrolls.
 class SheetArea final : public QMdiArea {
 public:
     SheetArea() {
@@ -81,6 +83,41 @@ public:
     }
 
     using QMdiArea::setViewportMargins;
+
+    void arrange_sheets() {
+        const auto offset_of = [](QMdiSubWindow* holder) {
+            return static_cast<SheetHolder*>(holder)->depth *
+                   holder->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, holder);
+        };
+        const auto is_shown = [](QMdiSubWindow* holder, bool resizable) {
+            return sheet_in(holder) && sheet_in(holder)->traits().resizable == resizable && !holder->isMinimized();
+        };
+        const auto room = viewport()->size();
+        const int icons = line_up_minimised_sheets();
+        QSize needed(0, icons);
+        for (auto* holder : subWindowList())
+            if (holder->isVisible() && holder->isMinimized())
+                needed.setWidth(std::max(needed.width(), holder->width()));
+        int left = 0;
+        for (auto* holder : subWindowList()) {
+            if (!is_shown(holder, false)) continue;
+            holder->setGeometry({{offset_of(holder), offset_of(holder)}, holder->minimumSizeHint()});
+            left = std::max(left, holder->geometry().right() + 1);
+            needed = needed.expandedTo({left, holder->geometry().bottom() + 1 + icons});
+        }
+        for (auto* holder : subWindowList()) {
+            if (!is_shown(holder, true)) continue;
+            const int offset = holder->isMaximized() ? 0 : offset_of(holder);
+            const int from_left = holder->isMaximized() ? 0 : left + offset;
+            const auto least = holder->minimumSizeHint();
+            needed = needed.expandedTo({from_left + least.width(), offset + least.height() + icons});
+            holder->setGeometry(from_left, offset, std::max(room.width() - from_left, least.width()),
+                                std::max(room.height() - icons - offset, least.height()));
+        }
+        // The scroll area would only make it larger, not smaller again, until the frame itself is resized.
+        setMinimumSize(needed + size() - room);
+        if (parentWidget()) resize(minimumSize().expandedTo(parentWidget()->size()));
+    }
 
     /// Returns the height that their rows take.
     int line_up_minimised_sheets() {
@@ -114,9 +151,11 @@ protected:
         QMdiArea::timerEvent(event);
         line_up_minimised_sheets();
     }
+    /// Once the area has done its part: it gives a maximised sheet the whole room, and forgets a sheet as that closes,
+    /// which for one closed while minimised behind another is the only sign of it.
     bool viewportEvent(QEvent* event) override {
         const bool handled = QMdiArea::viewportEvent(event);
-        if (event->type() == QEvent::ChildRemoved) line_up_minimised_sheets();
+        if (event->type() == QEvent::Resize || event->type() == QEvent::ChildRemoved) arrange_sheets();
         return handled;
     }
 };
@@ -127,16 +166,30 @@ Frame::Frame(const WindowTraits& traits)
     toolbar_->setIconSize({22, 22});
     toolbar_->setMovable(false);
     bars_->setContextMenuPolicy(Qt::NoContextMenu);
-    bars_->setCentralWidget(area_);
+    auto* scroller = new QScrollArea;
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(area_);
+    bars_->setCentralWidget(scroller);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(bars_);
 
     area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-    room_ = area_->viewport();
-    room_->installEventFilter(this);
     connect(area_, &QMdiArea::subWindowActivated, this, &Frame::show_menu_of_active_sheet);
+    // A control that takes the keyboard comes into sight in a frame too small for its sheet; of one larger than the
+    // frame, such as a report, the corner of its sheet.
+    connect(qApp, &QApplication::focusChanged, this, [this, scroller](QWidget*, QWidget* now) {
+        if (!now || !area_->isAncestorOf(now)) return;
+        if (now->width() <= scroller->viewport()->width() && now->height() <= scroller->viewport()->height())
+            return scroller->ensureWidgetVisible(now);
+        auto* holder = now;
+        while (holder && holder->parentWidget() != area_->viewport()) holder = holder->parentWidget();
+        if (!holder) return;
+        const auto corner = holder->mapTo(area_, QPoint());
+        scroller->ensureVisible(corner.x(), corner.y(), 0, 0);
+    });
     the_frame = this;
 }
 
@@ -169,11 +222,9 @@ void Frame::show_sheet(Window& sheet) {
                 taken.insert(static_cast<SheetHolder*>(other)->depth);
         while (taken.contains(created->depth)) ++created->depth;
         holder = area_->addSubWindow(created);
-        connect(
-            holder, &QObject::destroyed, area_, [this] { arrange_sheets(); }, Qt::QueuedConnection);
-        connect(holder, &QMdiSubWindow::windowStateChanged, this, &Frame::arrange_sheets);
+        connect(holder, &QMdiSubWindow::windowStateChanged, area_, &SheetArea::arrange_sheets);
         holder->show();
-        arrange_sheets();
+        area_->arrange_sheets();
     }
     if (holder->isMinimized()) holder->showNormal();
     area_->setActiveSubWindow(holder);
@@ -182,12 +233,6 @@ void Frame::show_sheet(Window& sheet) {
 
 void Frame::show_microhelp(const QString& text) {
     bars_->statusBar()->showMessage(text);
-}
-
-bool Frame::eventFilter(QObject* watched, QEvent* event) {
-    // Compared, not asked of the area, which may be half destroyed by then.
-    if (watched == room_ && event->type() == QEvent::Resize) arrange_sheets();
-    return Window::eventFilter(watched, event);
 }
 
 void Frame::show_menu_of_active_sheet() {
@@ -205,30 +250,6 @@ void Frame::fit_toolbar() {
     toolbar_->setVisible(has_buttons);
     area_->setViewportMargins(0, has_buttons ? 0 : toolbar_height_, 0, 0);
     bars_->layout()->activate();  // or the sheets would stand lower or higher until the next round of events
-}
-
-void Frame::arrange_sheets() {
-    const auto offset_of = [](QMdiSubWindow* holder) {
-        return static_cast<SheetHolder*>(holder)->depth *
-               holder->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, holder);
-    };
-    const auto placed = [](QMdiSubWindow* holder, bool resizable) {
-        return sheet_in(holder) && sheet_in(holder)->traits().resizable == resizable && !holder->isMinimized() &&
-               !holder->isMaximized();
-    };
-    const auto room = room_->size();
-    // The sheets end above the minimised ones, which would lie hidden behind a sheet in front.
-    const int icons = area_->line_up_minimised_sheets();
-    int left = 0;
-    for (auto* holder : area_->subWindowList()) {
-        if (!placed(holder, false)) continue;
-        holder->setGeometry({{offset_of(holder), offset_of(holder)}, holder->minimumSizeHint()});
-        left = std::max(left, holder->geometry().right() + 1);
-    }
-    for (auto* holder : area_->subWindowList())
-        if (placed(holder, true))
-            holder->setGeometry(left + offset_of(holder), offset_of(holder), room.width() - left - offset_of(holder),
-                                room.height() - icons - offset_of(holder));
 }
 
 }  // namespace desktop

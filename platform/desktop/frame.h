@@ -10,7 +10,6 @@ namespace desktop {
 class SheetArea;
 
 /// The multiple-document frame: a menu bar, a toolbar, a status line, and the sheets between them.
-/// Sheets of a fixed size stand at the left, and the others fill what remains.
 class Frame : public Window {
 public:
     explicit Frame(const WindowTraits& traits);
@@ -24,16 +23,13 @@ public:
     void show_microhelp(const QString& text);
 
 private:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void show_menu_of_active_sheet();
     void fit_toolbar();
-    void arrange_sheets();
 
     QMainWindow* bars_;
     QToolBar* toolbar_;
     int toolbar_height_ = 0;
     SheetArea* area_;
-    QWidget* room_;  ///< the part of the area that holds the sheets
 };
 
 }  // namespace desktop

@@ -9,6 +9,8 @@
 namespace desktop {
 namespace {
 
+constexpr auto out_of_place = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
 std::map<std::string, QPointer<Window>>& open_windows() {
     static std::map<std::string, QPointer<Window>> windows;
     return windows;
@@ -45,7 +47,20 @@ Window::Window(const WindowTraits& traits, std::span<const Control> controls) : 
         colours.setColor(QPalette::Window, report::rgb(traits.background));
         setPalette(colours);
     }
-    for (const auto& control : controls) make_control(control, this);
+    if (traits.maximised && !traits.resizable) {
+        // On a screen smaller than its controls need, they scroll.
+        auto* scroller = new QScrollArea;
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        scroller->setWidget(page_ = new QWidget);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins({});
+        layout->addWidget(scroller);
+    }
+    QRect used;
+    for (const auto& control : controls) used |= make_control(control, page_)->geometry();
+    if (!used.isEmpty()) least_ = {used.right() + 1 + used.left(), used.bottom() + 1 + used.top()};
+    if (page_ != this) page_->setMinimumSize(least_.expandedTo(size()));
     link_controls(controls);
     if (traits.menu) menu_ = runtime::require<MenuMaker>(traits.menu, "menu")(*this);
 }
@@ -100,8 +115,36 @@ bool Window::event(QEvent* event) {
         const bool resized = size() != inside.size();
         if (resized) setFixedSize(inside.size());
         if (resized || frameGeometry().topLeft() != room.topLeft()) move(room.topLeft());
+    } else if (isWindow()) {
+        const auto* change = type == QEvent::WindowStateChange ? static_cast<QWindowStateChangeEvent*>(event) : nullptr;
+        if (type == QEvent::Show || (change && change->oldState().testAnyFlags(out_of_place)))
+            placing_.setRemainingTime(std::chrono::seconds(2));
+        if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && !placing_.hasExpired())
+            keep_on_screen();
     }
     return QWidget::event(event);
+}
+
+/// A window manager puts a restored window back where it stood before, which for one that opened maximised is where
+/// the program asked for its inside to be: its title bar then lies above the screen. So, for a moment after a window
+/// is shown or restored, it is moved, and shrunk if need be, to lie wholly on its screen, its frame too.
+void Window::keep_on_screen() {
+    const auto room = screen()->availableGeometry();
+    const auto frame = frameGeometry();
+    if (windowState().testAnyFlags(out_of_place) || room.contains(frame)) return;
+    const auto margins = frame.size() - size();
+    const auto inside = size().boundedTo(room.size() - margins).expandedTo(minimumSize());
+    const auto fit = [](int at, int length, int start, int room_length) {
+        return std::max(start, std::min(at, start + room_length - length));
+    };
+    const QPoint corner(fit(frame.x(), inside.width() + margins.width(), room.x(), room.width()),
+                        fit(frame.y(), inside.height() + margins.height(), room.y(), room.height()));
+    setGeometry({corner + geometry().topLeft() - frame.topLeft(), inside});
+}
+
+/// A window that is resized keeps its controls whole, with as much room past them as before them.
+QSize Window::minimumSizeHint() const {
+    return QWidget::minimumSizeHint().expandedTo(least_);
 }
 
 void Window::triggerevent(std::string_view event) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <map>
@@ -40,6 +41,8 @@ public:
     ~Window() override;
 
     const WindowTraits& traits() const { return traits_; }
+    /// What holds the controls: the window itself, or a page that scrolls within one that fills the screen for good.
+    QWidget& page() const { return *page_; }
     Menu* menu() const { return menu_.get(); }
 
     /// The open event: the controls exist, and the window is about to be shown.
@@ -72,6 +75,7 @@ protected:
     /// For a list or a drop-down list; only a choice that the user makes runs it.
     void on_selectionchanged(const char* list_name, Handler handler);
 
+    QSize minimumSizeHint() const override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -81,12 +85,16 @@ protected:
 private:
     void link_controls(std::span<const Control> controls);
     void show_enter_target(QWidget* before, QWidget* now);
+    void keep_on_screen();
 
     WindowTraits traits_;
     std::unique_ptr<Menu> menu_;
     std::map<std::string, Handler> events_;
     std::vector<QWidget*> tab_order_;
     QAbstractButton* default_button_ = nullptr;
+    QSize least_{0, 0};  ///< what its controls take
+    QWidget* page_ = this;
+    QDeadlineTimer placing_;  ///< until then, a window manager may still be putting the window in place
 };
 
 using WindowMaker = std::function<std::unique_ptr<Window>()>;

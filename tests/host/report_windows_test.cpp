@@ -503,7 +503,8 @@ protected:
     static QMdiSubWindow& holder_of(const char* name) {
         return *qobject_cast<QMdiSubWindow*>(window(name).parentWidget());
     }
-    static QMdiSubWindow* in_front() { return window("w_frame").findChild<QMdiArea*>()->activeSubWindow(); }
+    static QMdiArea& area() { return *window("w_frame").findChild<QMdiArea*>(); }
+    static QMdiSubWindow* in_front() { return area().activeSubWindow(); }
     static bool toolbar_shown() { return window("w_frame").findChild<QToolBar*>()->isVisible(); }
 
     /// The frame's menu bar, as its texts.
@@ -552,39 +553,51 @@ ON_SQLITE(Sheets);
 TEST_P(Sheets, AMinimisedSheetStaysInSightAndComesBackByMouseOrKeyboard) {
     compile();
     show("Schools by management");
-    for (const auto* name : {chooser, "w_report"}) {
-        auto& holder = holder_of(name);
-        holder.mdiArea()->setActiveSubWindow(&holder);
-        const auto before = holder.geometry();
-        const auto menu = menu_bar();
-        click_box(name, QStyle::SC_TitleBarMinButton);
-        ASSERT_TRUE(desktop::find_window(name)) << name;
-        EXPECT_TRUE(holder.isVisible()) << name;
-        EXPECT_TRUE(holder.isMinimized()) << name;
-        EXPECT_EQ(in_front(), &holder) << name;
-        EXPECT_EQ(menu_bar(), menu) << name;
-        for (auto* other : holder.mdiArea()->subWindowList())  // whichever of them comes to the front later
-            if (other != &holder) EXPECT_FALSE(other->geometry().intersects(holder.geometry())) << name;
+    // In the maximised frame, and in one narrower than an icon and shorter than the chooser.
+    for (const auto size : {QSize(), QSize(160, 400)}) {
+        SCOPED_TRACE(size.isValid() ? "in a small frame" : "in the maximised frame");
+        if (size.isValid()) {
+            window("w_frame").showNormal();
+            window("w_frame").resize(size);
+            window("w_frame").activateWindow();
+            settle();
+            ASSERT_EQ(window("w_frame").size(), size);
+        }
+        for (const auto* name : {chooser, "w_report"}) {
+            auto& holder = holder_of(name);
+            area().setActiveSubWindow(&holder);
+            const auto before = holder.geometry();
+            const auto menu = menu_bar();
+            click_box(name, QStyle::SC_TitleBarMinButton);
+            ASSERT_TRUE(desktop::find_window(name)) << name;
+            EXPECT_TRUE(holder.isVisible()) << name;
+            EXPECT_TRUE(holder.isMinimized()) << name;
+            EXPECT_EQ(in_front(), &holder) << name;
+            EXPECT_EQ(menu_bar(), menu) << name;
+            EXPECT_TRUE(area().viewport()->rect().contains(holder.geometry())) << name;
+            for (auto* other : area().subWindowList())  // whichever of them comes to the front later
+                if (other != &holder) EXPECT_FALSE(other->geometry().intersects(holder.geometry())) << name;
 
-        // By keyboard: Ctrl+Tab goes to the other sheet and back, and Enter brings this one back.
-        ctrl_tab();
-        EXPECT_NE(in_front(), &holder) << name;
-        ctrl_tab();
-        ASSERT_EQ(in_front(), &holder) << name;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        settle();
-        EXPECT_FALSE(holder.isMinimized()) << name;
-        EXPECT_EQ(holder.geometry(), before) << name;
-        EXPECT_EQ(in_front(), &holder) << name;
-        EXPECT_EQ(menu_bar(), menu) << name;
+            // By keyboard: Ctrl+Tab goes to the other sheet and back, and Enter brings this one back.
+            ctrl_tab();
+            EXPECT_NE(in_front(), &holder) << name;
+            ctrl_tab();
+            ASSERT_EQ(in_front(), &holder) << name;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            settle();
+            EXPECT_FALSE(holder.isMinimized()) << name;
+            EXPECT_EQ(holder.geometry(), before) << name;
+            EXPECT_EQ(in_front(), &holder) << name;
+            EXPECT_EQ(menu_bar(), menu) << name;
 
-        // By mouse: its restore box.
-        click_box(name, QStyle::SC_TitleBarMinButton);
-        click_box(name, QStyle::SC_TitleBarNormalButton);
-        EXPECT_FALSE(holder.isMinimized()) << name;
-        EXPECT_EQ(holder.geometry(), before) << name;
-        EXPECT_EQ(in_front(), &holder) << name;
-        EXPECT_EQ(menu_bar(), menu) << name;
+            // By mouse: its restore box.
+            click_box(name, QStyle::SC_TitleBarMinButton);
+            click_box(name, QStyle::SC_TitleBarNormalButton);
+            EXPECT_FALSE(holder.isMinimized()) << name;
+            EXPECT_EQ(holder.geometry(), before) << name;
+            EXPECT_EQ(in_front(), &holder) << name;
+            EXPECT_EQ(menu_bar(), menu) << name;
+        }
     }
     EXPECT_THAT(user.take(), IsEmpty());
 }
@@ -749,6 +762,113 @@ TEST_P(Sheets, NoSheetMovesWhenTheToolbarComesOrGoes) {
         EXPECT_EQ(toolbar_shown(), toolbar) << what;
         for (const auto& [name, at] : places())
             if (before.contains(name)) EXPECT_EQ(at, before.at(name)) << what << ", " << name;
+    }
+    EXPECT_THAT(user.take(), IsEmpty());
+}
+
+TEST_P(Sheets, TheSheetsTakeBackTheRoomOfTheMinimisedOnesAsTheyGo) {
+    compile();
+    show("Schools by management");
+    // Each road by which the minimised SQL sheet leaves its icon's row.
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"another report is shown", [] { show("Schools by type of building"); }},
+        {"its close box", [] { click_box("w_popup", QStyle::SC_TitleBarCloseButton); }},
+        {"its Exit", [] { choose("w_popup", "m_exit"); }},
+        {"its restore box", [] { click_box("w_popup", QStyle::SC_TitleBarNormalButton); }},
+        {"its maximise box", [] { click_box("w_popup", QStyle::SC_TitleBarMaxButton); }},
+        {"Enter",
+         [] {
+             area().setActiveSubWindow(&holder_of("w_popup"));
+             settle();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             settle();
+         }},
+    };
+    // Where the rows of icons begin, or else the foot of the area.
+    const auto top_of_icons = [] {
+        int top = area().viewport()->height();
+        for (const auto* holder : area().subWindowList())
+            if (holder->isVisible() && holder->isMinimized()) top = std::min(top, holder->y());
+        return top;
+    };
+    // In a narrow frame, the minimised chooser stands in a row of its own below the SQL sheet's.
+    for (const bool narrow : {false, true}) {
+        if (narrow) {
+            window("w_frame").showNormal();
+            window("w_frame").resize(300, 600);
+            window("w_frame").activateWindow();
+            settle();
+        }
+        for (const bool maximised : {false, true})
+            for (const auto& [road, take] : roads) {
+                SCOPED_TRACE(fmt::format("{}, the report {}{}", road, maximised ? "maximised" : "beside the chooser",
+                                         narrow ? ", in a narrow frame" : ""));
+                if (maximised != holder_of("w_report").isMaximized())
+                    click_box("w_report", maximised ? QStyle::SC_TitleBarMaxButton : QStyle::SC_TitleBarNormalButton);
+                if (narrow && !holder_of(chooser).isMinimized()) click_box(chooser, QStyle::SC_TitleBarMinButton);
+                if (desktop::find_window("w_popup")) choose("w_popup", "m_exit");
+                choose("w_report", "m_showsql");
+                click_box("w_popup", QStyle::SC_TitleBarMinButton);
+                const auto report = holder_of("w_report").geometry();
+                ASSERT_EQ(report.bottom() + 1, holder_of("w_popup").y()) << "the report ends above the icons";
+                ASSERT_EQ(holder_of(chooser).y() > holder_of("w_popup").y(), narrow);
+                take();
+                EXPECT_EQ(holder_of("w_report").y(), report.y());
+                EXPECT_EQ(holder_of("w_report").geometry().bottom() + 1, top_of_icons());
+                EXPECT_GT(top_of_icons(), report.bottom());
+            }
+    }
+    EXPECT_THAT(user.take(), IsEmpty());
+}
+
+TEST_P(Sheets, ARestoredFrameLiesWhollyOnItsScreen) {
+    auto& frame = window("w_frame");
+    // Where a window manager may put it back: where it stood before it opened maximised, with its inside at the corner
+    // of the screen, where the program first asked for that, or larger than the screen.
+    const std::pair<const char*, std::function<void(QWindow&)>> places[] = {
+        {"where it stood", [](QWindow&) {}},
+        {"inside at the corner",
+         [](QWindow& handle) {
+             handle.setFramePosition({-handle.frameMargins().left(), -handle.frameMargins().top()});
+         }},
+        {"too large", [](QWindow& handle) { handle.setGeometry(-40, -30, 1500, 900); }},
+    };
+    for (const auto& [place, put] : places) {
+        frame.showMaximized();
+        settle();
+        frame.showNormal();
+        put(*frame.windowHandle());
+        settle();
+        EXPECT_FALSE(frame.isMaximized()) << place;
+        EXPECT_TRUE(frame.screen()->availableGeometry().contains(frame.frameGeometry()))
+            << place << ": " << testing::PrintToString(frame.frameGeometry());
+    }
+}
+
+/// Opens every sheet in a frame of each size; each of their controls must then come into sight as it takes the
+/// keyboard, and fit its text.
+TEST_P(Sheets, EveryControlOfEverySheetCanBeReachedInASmallFrame) {
+    compile();
+    show("Schools by management");
+    choose("w_report", "m_showsql");
+    desktop::open("w_village_repopt");
+    in_dialog([] { desktop::open("w_psr_viewer"); }, [](QDialog& dialog) { dialog.reject(); });
+    auto& frame = window("w_frame");
+    const auto& room = *frame.findChild<QMainWindow*>()->centralWidget();
+    for (const auto size : {QSize(800, 600), QSize(480, 360)}) {
+        frame.showNormal();
+        frame.resize(size);
+        frame.activateWindow();
+        settle();
+        for (const auto* name : {chooser, "w_village_repopt", "w_report", "w_popup", "w_psr_viewer"}) {
+            SCOPED_TRACE(fmt::format("{} in {}x{}", name, size.width(), size.height()));
+            auto& sheet = window(name);
+            EXPECT_THAT(clipped_controls(sheet), IsEmpty());
+            for (auto* control : sheet.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->setEnabled(true);
+            area().setActiveSubWindow(&holder_of(name));
+            settle();
+            EXPECT_THAT(controls_out_of_reach(room.size()), IsEmpty());
+        }
     }
     EXPECT_THAT(user.take(), IsEmpty());
 }

@@ -95,6 +95,19 @@ TEST_P(CardWindow, KeepsToTheScreenWithoutMinimiseOrMaximiseBox) {
     });
 }
 
+TEST_P(CardWindow, EveryControlCanBeReachedOnASmallScreen) {
+    in_mode("m_print", [&](Window& w) {
+        const auto* small = QGuiApplication::screens().at(1);
+        w.windowHandle()->setPosition(small->geometry().topLeft());
+        settle();
+        ASSERT_EQ(w.screen(), small);
+        EXPECT_EQ(w.frameGeometry(), small->availableGeometry());
+        EXPECT_THAT(clipped_controls(w), IsEmpty());
+        for (auto* control : w.page().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->setEnabled(true);
+        EXPECT_THAT(controls_out_of_reach(w.size()), IsEmpty());
+    });
+}
+
 TEST_P(CardWindow, GathersEachSchoolOnceAndRemovesOneAtATime) {
     in_mode("m_print", [&](Window& w) {
         const auto selected = [&] { return codes(w, "lb_schlistready") + " = " + text_of(w, "st_totsch"); };

@@ -138,14 +138,37 @@ std::string focused() {
 
 Lines clipped_controls(const Window& window) {
     Lines clipped;
-    for (const auto* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (const auto* control : window.page().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const bool has_mark = control->inherits("QCheckBox") || control->inherits("QRadioButton");
         const int needed =
             control->fontMetrics().size(Qt::TextShowMnemonic, control->property("text").toString()).width();
         const bool too_narrow =
             needed + (has_mark ? 20 : 0) > control->width() && !control->property("wordWrap").toBool();
-        if (!control->isWindow() && (too_narrow || !window.rect().contains(control->geometry())))
+        if (!control->isWindow() && (too_narrow || !window.page().rect().contains(control->geometry())))
             clipped.push_back(control->objectName().toStdString());
     }
     return clipped;
+}
+
+Lines controls_out_of_reach(QSize room) {
+    Lines out;
+    auto* const first = QApplication::focusWidget();
+    if (!first) return {"nothing has the keyboard"};
+    auto* control = first;
+    do {
+        const bool whole = control->width() < room.width() && control->height() < room.height();
+        const auto inside = control->rect().adjusted(2, 2, -2, -2);
+        for (const auto corner : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()}) {
+            auto* hit = QApplication::widgetAt(control->mapToGlobal(corner));
+            if (!hit || (hit != control && !control->isAncestorOf(hit))) {
+                out.push_back(control->objectName().toStdString());
+                break;
+            }
+            if (!whole) break;
+        }
+        QTest::keyClick(control, Qt::Key_Tab);
+        settle();
+        control = QApplication::focusWidget();
+    } while (control && control != first && out.size() < 100);
+    return out;
 }

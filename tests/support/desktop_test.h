@@ -11,6 +11,10 @@
 
 using desktop::Window;
 
+inline void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << fmt::format("{}x{} at {},{}", rect.width(), rect.height(), rect.x(), rect.y());
+}
+
 /// The program as it stands after the login, on the made-up district.
 class DesktopTest : public SampleTest {
 protected:
@@ -66,3 +70,6 @@ std::string focused();
 
 /// The names of the controls whose text does not fit them, or that reach out of the window.
 Lines clipped_controls(const Window& window);
+/// Goes once round the controls with Tab from the one that has the keyboard, and names those that do not come into
+/// sight whole and uncovered as they take it; of one larger than `room`, its top left corner.
+Lines controls_out_of_reach(QSize room);
