@@ -105,6 +105,7 @@ Reader::Reader(const fs::path& file) : block_(1 << 18) {
     std::error_code missing;
     if (fs::exists(file, missing) && !fs::is_regular_file(file, missing))
         throw Error("it is a device, a pipe or a folder, not a file");
+    path_ = file;
     descriptor_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor_ < 0 && errno == ENOENT) throw Error("there is no such file");
     if (descriptor_ < 0 && (errno == EACCES || errno == EPERM)) throw Error("it cannot be read: a right is missing");
@@ -120,11 +121,17 @@ Reader::~Reader() {
     if (descriptor_ >= 0) ::close(descriptor_);
 }
 
-void Reader::require_unchanged() const {
+void Reader::require_unchanged(bool at_end) const {
+    // The time of a change may be set back, as some copying programs do, but not the time of the last change to the
+    // file's record, which every write moves on.
+    const auto same = [&](const struct stat& now) {
+        return now.st_dev == first_.st_dev && now.st_ino == first_.st_ino && now.st_size == first_.st_size &&
+               now.st_mtim.tv_sec == first_.st_mtim.tv_sec && now.st_mtim.tv_nsec == first_.st_mtim.tv_nsec &&
+               now.st_ctim.tv_sec == first_.st_ctim.tv_sec && now.st_ctim.tv_nsec == first_.st_ctim.tv_nsec;
+    };
     struct stat now {};
-    if (fstat(descriptor_, &now) != 0 || now.st_dev != first_.st_dev || now.st_ino != first_.st_ino ||
-        now.st_size != first_.st_size || now.st_mtim.tv_sec != first_.st_mtim.tv_sec ||
-        now.st_mtim.tv_nsec != first_.st_mtim.tv_nsec)
+    // At the end, the name too: a file put in its place by another name would be read no more.
+    if (fstat(descriptor_, &now) != 0 || !same(now) || (at_end && (stat(path_.c_str(), &now) != 0 || !same(now))))
         throw Error("it changed while it was read; load it again once no program writes to it");
 }
 
@@ -140,7 +147,8 @@ std::optional<Record> Reader::next() {
         // A field is open until a quote opens it, which it may after blanks alone, and closed after its closing quote.
         enum { open, quoted, closed } state = open;
         bool blank = true;
-        for (std::size_t length = line_.size();; length += line_.size()) {
+        // The line feeds within quotes are part of the record.
+        for (std::size_t length = line_.size();; length += line_.size() + 1) {
             if (length > longest_record)
                 throw Error(
                     fmt::format("the quote that opens on line {} is not closed within a megabyte", record.line));
@@ -206,7 +214,7 @@ bool Reader::fill() {
     // Not the file's fault but the disk's, and so no refusal: the load ends at once.
     if (got < 0) throw std::system_error(errno, std::generic_category(), "the file could not be read");
     // Checked after the bytes are in, so that none of a change is taken for the file.
-    require_unchanged();
+    require_unchanged(got == 0);
     at_ = 0;
     end_ = static_cast<std::size_t>(got);
     return got > 0;

@@ -54,11 +54,12 @@ private:
     bool read_line();
     /// Reads the next block of the file; false at its end.
     bool fill();
-    /// Throws when the file is not as it was when its first reading began.
-    void require_unchanged() const;
+    /// Throws when the file is not as it was when its first reading began; at its end, nor the file of its name.
+    void require_unchanged(bool at_end = false) const;
     /// How a message names a field of the record being read.
     std::string column(std::size_t field) const;
 
+    std::filesystem::path path_;
     int descriptor_ = -1;
     struct stat first_ {};
     std::vector<char> block_;

@@ -344,6 +344,19 @@ TEST_P(Admin, RefusesAFileThatChangesWhileItIsRead) {
              in_place.seekp(static_cast<std::streamoff>(size - 3)) << "61";
          }},
         {"still written", [&] { std::ofstream(csv, std::ios::app | std::ios::binary) << line; }},
+        // As a program that copies a file in place and then gives it back its time of change.
+        {"its time put back",
+         [&] {
+             const auto time = std::filesystem::last_write_time(csv);
+             std::fstream(csv, std::ios::in | std::ios::out | std::ios::binary).seekp(2) << "0";
+             std::filesystem::last_write_time(csv, time);
+         }},
+        // As a program that writes a file anew under another name and puts it in the place of the old one.
+        {"replaced",
+         [&] {
+             std::filesystem::copy_file(csv, file("new.csv"));
+             std::filesystem::rename(file("new.csv"), csv);
+         }},
     };
     for (const auto& [way, change] : changes) {
         std::string bytes = heading;
@@ -865,6 +878,9 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         // No record holds a megabyte: a quote that is never closed, or a line without its end, is not read on.
         {"Tavo2k_Block.csv", "\n01,", "\n\"01," + runtime::join(Lines(1 << 12, std::string(1 << 9, 'x')), "\n"),
          "Tavo2k_Block.csv was refused: the quote that opens on line 2 is not closed within a megabyte"},
+        // Its line feeds count: a megabyte of them is no shorter.
+        {"Tavo2k_Village.csv", "\n01001,[^\n]*", "\n01001,\"" + std::string(1 << 20, '\n') + "\"",
+         "Tavo2k_Village.csv was refused: the quote that opens on line 2 is not closed within a megabyte"},
         {"Tavo2k_Village.csv", "\n01001,[^\n]*", "\n01001," + std::string(1 << 20, 'x'),
          "Tavo2k_Village.csv was refused: line 2 is longer than a megabyte, as no record is"},
     };
