@@ -7,6 +7,7 @@
 
 #include "compile/phases.h"
 #include "compile/run.h"
+#include "compile/schema/inputs.h"
 
 namespace compile {
 namespace {
@@ -121,9 +122,13 @@ std::string teachers_without_number(const std::string& tyear) {
 
 /// The rows of the year that name no school of the year in Tavo2k_Master, table by table.
 std::string rows_of_no_school(const std::string& tyear) {
-    static const auto tables = runtime::names(
-        "Tavo2k_{Teacher,EnrCentXam,EnrolAge,EnrolAge2,Disability,Incentives,Enrolment09,EnrAgeByCaste,Enrmedinstr,"
-        "Disability09,Repeaters,Examination09,Incentives09}");
+    static const auto tables = [] {
+        runtime::Names tables;
+        for (const auto& input : inputs())
+            for (const auto& code : input.codes)
+                if (code.list == std::string_view("Tavo2k_Master") && code.same_year) tables.push_back(input.table);
+        return tables;
+    }();
     const auto counts = runtime::rows_of(
         runtime::join(tables, " UNION ALL ",
                       "SELECT '{0}', COUNT(*) FROM {0} t WHERE Ac_Year = $1 AND NOT EXISTS (SELECT 1 FROM "

@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <limits>
 #include <regex>
 
+#include "compile/schema/inputs.h"
 #include "compile/schema/schema.h"
 #include "host/admin/reader.h"
 
@@ -19,14 +21,6 @@ using runtime::Names;
 using runtime::tran_orcl;
 
 namespace {
-
-/// The codes that are read by position, and so have a fixed length: a school's begins with its village's, and that
-/// with its block's. The report-card window takes a cluster's code back from its list by its six characters.
-constexpr std::tuple<const char*, std::ptrdiff_t, const char*> fixed_codes[] = {{"blkcd", 2, "01"},
-                                                                                {"vilcode", 5, "01001"},
-                                                                                {"schcode", 7, "0100101"},
-                                                                                {"clcode", 6, "010001"},
-                                                                                {"cl_code", 6, "010001"}};
 
 /// The whole number that all of `text` spells.
 std::optional<std::int64_t> whole_number(std::string_view text) {
@@ -59,13 +53,6 @@ Record record_at(const fs::path& file, int line, std::size_t fields) {
     throw Error(fmt::format("it changed while it was loaded, and line {} is not what it was", line));
 }
 
-/// Only rows that some figure counts would count twice; `value` null stands for any value but null. A counted row
-/// stands once by its key, where no key of the table says so: a habitation's children, once a year.
-constexpr std::tuple<const char*, const char*, std::optional<int>, const char*> counted_rows[] = {
-    {"Tavo2k_Vilhhld", "HHld_YN", 1, ""},
-    {"Tavo2k_Population", "CodeId", 2, "BvhCode Ac_Year CodeId"},
-    {"Tavo2k_Teacher", "SlNo", std::nullopt, ""}};
-
 }  // namespace
 
 /// Where a column stands among `columns`, in any case; `columns.size()` when it is not there.
@@ -92,44 +79,22 @@ std::map<std::string, Column> columns_of_table(const std::string& table) {
                                           : Column::text};
         column.required = row[2] != 0;
         column.year = name == "ac_year";
-        for (const auto& [code, length, example] : fixed_codes)
-            if (name == code) column.length = length, column.example = example;
+        if (const auto* code = compile::coded(name))
+            column.digits = true, column.length = code->length, column.example = code->example;
         columns[name] = column;
     }
     return columns;
 }
 
-/// The rows of a school's year in the later format, each of one kind; a second row of a kind would count twice.
-const std::map<std::string, Names> kinds_of_rows = {
-    {"Tavo2k_Enrolment09", {"SchCode", "Ac_Year", "ItemIdGroup", "CasteId"}},
-    {"Tavo2k_EnrAgeByCaste", {"SchCode", "Ac_Year", "CasteId", "AgeId"}},
-    {"Tavo2k_Enrmedinstr", {"SchCode", "Ac_Year", "MedInstr_Id"}},
-    {"Tavo2k_Repeaters", {"SchCode", "Ac_Year", "ItemIdGroup", "ItemId"}},
-    {"Tavo2k_Examination09", {"SchCode", "Ac_Year", "ItemId"}},
-    {"Tavo2k_Incentives09", {"SchCode", "Ac_Year", "GradePrUpr", "Incent_Type"}},
-};
-
-/// The columns by which the figures choose the rows they count. Left out, or empty on every line, they would leave the
-/// rows uncounted without a word, or every school closed.
-Names choosing_columns(const std::string& table) {
-    // The school's status, and the block and cluster by which the tables and the report-card window place it; the
-    // teacher's number, which is what is counted; the cluster by which a village's centres are placed.
-    static const std::map<std::string, Names> columns = {{"Tavo2k_Master", {"SchStatus", "BlkCd", "ClCode"}},
-                                                         {"Tavo2k_Teacher", {"SlNo"}},
-                                                         {"Tavo2k_Vilmaster", {"Cl_Code"}},
-                                                         {"Tavo2k_Vilhhld", {"HHld_YN"}},
-                                                         {"Tavo2k_Population", {"CodeId"}},
-                                                         {"Tavo2k_Vilnfe", {"Nature", "Mgt_Type"}},
-                                                         {"Tavo2k_Vilppf", {"Facil_Type"}}};
-    const auto found = columns.find(table);
-    return found == columns.end() ? Names() : found->second;
-}
-
 /// The table's columns in the order of the heading. Throws when a column that every row needs is not among them.
 std::vector<Column> columns_of(const std::string& table, std::map<std::string, Column> table_columns,
                                const Names& heading) {
-    if (kinds_of_rows.contains(table))
-        for (const auto& column : kinds_of_rows.at(table)) table_columns[runtime::lower(column)].required = true;
+    // A row's key must be whole, but for the column that says whether the row counts at all.
+    const auto& input = compile::input(table);
+    for (const auto& key : input.keys)
+        for (const auto& column : runtime::names(key.columns))
+            if (!*key.several && !(input.counted && runtime::lower(input.counted->first) == runtime::lower(column)))
+                table_columns[runtime::lower(column)].required = true;
     std::vector<Column> columns;
     for (const auto& name : heading) {
         if (without_blanks(name).empty()) {
@@ -165,7 +130,7 @@ std::vector<Column> columns_of(const std::string& table, std::map<std::string, C
         if (column.required)
             throw Error("its heading lacks " + compile::column_named(table, column.name) +
                         ", which every row must have");
-    for (const auto& column : choosing_columns(table))
+    for (const std::string column : input.choosing)
         if (!std::ranges::count(columns, runtime::lower(column),
                                 [](const Column& c) { return runtime::lower(c.name); }))
             throw Error("its heading lacks " + column + ", by which the figures choose the rows they count");
@@ -182,10 +147,20 @@ sql::Value value_of(std::string_view field, const Column& column, int line) {
         throw Error(fmt::format("line {} has no {}, which every row must have", line, column.heading));
     if (text.empty()) return {};
     if (column.year && !is_year(text)) throw wrong("not a year; a year is written like 2010-11");
+    // A spreadsheet that takes a column of codes for numbers writes them as numbers: 1.00E+05, 1,001 or 1001.0.
+    static const std::regex number(R"([0-9.,]*[0-9]([Ee][+-]?[0-9]+)?)");
+    const bool digits = std::ranges::all_of(text, [](unsigned char c) { return std::isdigit(c); });
+    if (column.digits && !digits && std::regex_match(text, number))
+        throw wrong(
+            fmt::format("not a code such as {}, but a number as a spreadsheet writes one where it takes the "
+                        "codes for numbers; make the column text, and enter its codes again",
+                        column.example));
     if (column.length > 0 &&
         std::ranges::count_if(text, [](unsigned char c) { return (c & 0xC0) != 0x80; }) != column.length)
         throw wrong(
             fmt::format("not a code of {} characters, such as {}; {}", column.length, column.example, zeros_dropped));
+    if (column.digits && !digits)
+        throw wrong(fmt::format("not a code, whose characters are digits, such as {}", column.example));
     if (column.kind == Column::number) {
         const auto number = whole_number(text);
         if (!number) throw wrong("not a whole number");
@@ -237,29 +212,38 @@ Checks::Checks(const fs::path& file, const std::string& table, const std::vector
         if (const auto name = runtime::lower(names[place]);
             name != "chkbit" && (table == "Tavo2k_Master" || !std::ranges::count(copied, name)))
             compared_.push_back(place);
-    if (table == "Tavo2k_Vilnfe" || table == "Tavo2k_Vilppf") compared_.clear();
-    auto keys = keys_of(table);
-    const auto own_keys = keys.size();
-    if (kinds_of_rows.contains(table)) keys.push_back(kinds_of_rows.at(table));
-    for (const auto& [counted_table, column, value, key] : counted_rows)
-        if (table == counted_table) {
-            counted_ = {place_in(names, column), value};
-            if (*key) keys.push_back(runtime::names(key));
-        }
+    const auto& input = compile::input(table);
+    if (input.alike) compared_.clear();
+    // Only rows that some figure counts would count twice.
+    if (input.counted) counted_ = {place_in(names, input.counted->first), input.counted->second};
     // A key that stands twice would be refused by the table. A yearly table's rows are inserted, and its own keys
     // refuse a second row at once; places and codes replace those of the same key, so the checks look for them.
     const bool yearly = is_yearly(table, names);
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (keys[k].empty()) {
+    const auto lowered = [](const Names& columns) {
+        std::set<std::string> set;
+        for (const auto& column : columns) set.insert(runtime::lower(column));
+        return set;
+    };
+    std::set<std::set<std::string>> own_keys, declared;
+    for (const auto& key : keys_of(table)) own_keys.insert(lowered(key));
+    for (const auto& key : input.keys) {
+        if (*key.several) continue;  // added together
+        const auto columns = runtime::names(key.columns);
+        declared.insert(lowered(columns));
+        if (columns.empty()) {
             single_row_ = true;
             continue;
         }
         std::vector<std::size_t> places;
-        for (const auto& column : keys[k]) places.push_back(place_in(names, column));
+        for (const auto& column : columns) places.push_back(place_in(names, column));
         std::ranges::sort(places);  // named as in the heading
-        if (!std::ranges::count(places, names.size())) keys_.push_back({places, {}, yearly && k < own_keys});
+        if (!std::ranges::count(places, names.size()))
+            keys_.push_back({places, {}, yearly && own_keys.contains(lowered(columns))});
     }
-    for (const auto& column : choosing_columns(table)) chosen_by_.push_back(place_in(names, column));
+    // The declaration names every key, so that the checks and the last words know it.
+    for (const auto& key : own_keys)
+        if (!declared.contains(key)) throw Error("the loader does not know a key of " + table);
+    for (const std::string column : input.choosing) chosen_by_.push_back(place_in(names, column));
     if (yearly) {
         year_ = place_in(names, "Ac_Year");
         for (const auto& row : runtime::rows_of("SELECT DISTINCT Ac_Year FROM " + table)) held_.insert(row[0].text());

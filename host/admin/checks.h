@@ -21,6 +21,7 @@ struct Column {
     enum Kind { text, number, date } kind = text;
     bool required = false;
     bool year = false;
+    bool digits = false;        ///< of a code, whose characters are digits
     std::ptrdiff_t length = 0;  ///< of a code that has a fixed length
     const char* example = "";
 };
@@ -29,13 +30,6 @@ struct Column {
 std::size_t place_in(const runtime::Names& columns, const std::string& name);
 
 std::map<std::string, Column> columns_of_table(const std::string& table);
-
-/// The rows of a school's year in the later format, each of one kind; a second row of a kind would count twice.
-extern const std::map<std::string, runtime::Names> kinds_of_rows;
-
-/// The columns by which the figures choose the rows they count. Left out, or empty on every line, they would leave the
-/// rows uncounted without a word, or every school closed.
-runtime::Names choosing_columns(const std::string& table);
 
 /// The table's columns in the order of the heading. Throws when a column that every row needs is not among them.
 std::vector<Column> columns_of(const std::string& table, std::map<std::string, Column> table_columns,

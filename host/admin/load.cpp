@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 
+#include "compile/schema/inputs.h"
 #include "compile/schema/schema.h"
 #include "host/admin/checks.h"
 #include "host/admin/commands.h"
@@ -188,53 +189,37 @@ std::string years_unlike_the_schools() {
     return note;
 }
 
-/// The codes that a table's rows take from a list, and what they lack where the list does not hold theirs: `rows`
-/// counts them, and `unlisted` finds them, the table's row being `t`.
-struct Unlisted {
-    const char *rows, *table, *unlisted, *lack;
-};
-constexpr Unlisted unlisted_codes[] = {
-    {"COUNT(DISTINCT SchCode)", "Tavo2k_Master",
-     "ClCode IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Tavo2k_Cluster c WHERE c.Cl_Code = t.ClCode)",
-     "Schools whose cluster Tavo2k_Cluster does not list, so that their cards lack its name"},
-    {"COUNT(DISTINCT SchCode)", "Tavo2k_Master",
-     "NOT EXISTS (SELECT 1 FROM Tavo2k_Village v WHERE v.VilCode = substr(t.SchCode, 1, 5))",
-     "Schools whose village Tavo2k_Village does not list, so that their cards lack its name"},
-    // The cards take the panchayat's name from Panchyat where the list lacks it; the older card in Hindi does not.
-    {"COUNT(DISTINCT SchCode)", "Tavo2k_Master",
-     "NOT EXISTS (SELECT 1 FROM Tavo2k_Panchayat p WHERE p.PnchCd = t.PnchCd)",
-     "Schools without a panchayat that Tavo2k_Panchayat lists, so that they have no card in the older Hindi layout, "
-     "and their other cards give the name in their Panchyat"},
-    {"COUNT(DISTINCT VilCode)", "Tavo2k_Vilmaster",
-     "NOT EXISTS (SELECT 1 FROM Tavo2k_Cluster c WHERE c.Cl_Code = t.Cl_Code)",
-     "Villages without a cluster that Tavo2k_Cluster lists, so that their pre-primary facilities are left out of the "
-     "table by cluster"},
-    // A village's centres are placed in its cluster by its row of the year.
-    {"COUNT(*)", "Tavo2k_Vilnfe",
-     "NOT EXISTS (SELECT 1 FROM Tavo2k_Vilmaster v WHERE v.Ac_Year = t.Ac_Year AND v.VilCode = t.VilCode)",
-     "Non-formal centres whose village Tavo2k_Vilmaster lacks for the year, so that they are left out of the table "
-     "by cluster"},
-    {"COUNT(*)", "Tavo2k_Vilppf",
-     "NOT EXISTS (SELECT 1 FROM Tavo2k_Vilmaster v WHERE v.Ac_Year = t.Ac_Year AND v.VilCode = t.VilCode)",
-     "Pre-primary facilities whose village Tavo2k_Vilmaster lacks for the year, so that they are left out of the "
-     "table by cluster"},
-    // Every school table has a row for each listed block, and so a block that has no school stands empty in all.
-    {"COUNT(*)", "Tavo2k_Block", "BlkCd NOT IN (SELECT substr(SchCode, 1, 2) FROM Tavo2k_Master)",
-     "Blocks that Tavo2k_Block lists, but in which no school of Tavo2k_Master lies, so that every school table shows "
-     "them empty"},
-    // The rows of a village and year are added together, as several institutions of a kind may be given apart.
-    {"COUNT(DISTINCT VilCode)", "(SELECT VilCode FROM Tavo2k_Vilinst GROUP BY Ac_Year, VilCode HAVING COUNT(*) > 1)",
-     "TRUE", "Villages with more than one row of Tavo2k_Vilinst in a year, whose rows are added together"}};
-
-/// What the schools, villages and the other rows lack whose codes no list holds, as a file may well leave them.
+/// What the rows whose codes no list holds will lack, as a file may well leave them, and the listed codes that no row
+/// takes; then the keys whose rows are added together.
 std::string places_listed_nowhere() {
-    std::string note;
-    for (const auto& [rows, table, unlisted, lack] : unlisted_codes)
-        if (const auto found =
-                runtime::rows_of(fmt::format("SELECT {} FROM {} t WHERE {}", rows, table, unlisted))[0][0].integer();
-            found > 0)
-            note += fmt::format("\n{}: {}.", lack, found);
-    return note;
+    std::string unlisted, unused, several;
+    const auto tell = [](std::string& note, const char* what, const std::string& query) {
+        if (const auto found = runtime::rows_of(query)[0][0].integer(); found > 0)
+            note += fmt::format("\n{}: {}.", what, found);
+    };
+    for (const auto& input : compile::inputs()) {
+        for (const auto& code : input.codes) {
+            const auto of_row = code.code.sql("t");
+            if (*code.lack)
+                tell(unlisted, code.lack,
+                     fmt::format("SELECT {} FROM {} t WHERE {}{} AND NOT EXISTS (SELECT 1 FROM {} l WHERE {} = {}{})",
+                                 code.rows, input.table, input.counts("t"),
+                                 code.empty_lacks ? "" : " AND " + of_row + " IS NOT NULL", code.list,
+                                 code.listed.sql("l"), of_row, code.same_year ? " AND l.Ac_Year = t.Ac_Year" : ""));
+            if (*code.unused)
+                tell(unused, code.unused,
+                     fmt::format("SELECT COUNT(*) FROM {} l WHERE {} NOT IN (SELECT {} FROM {} t WHERE {} IS NOT NULL)",
+                                 code.list, code.listed.sql("l"), of_row, input.table, of_row));
+        }
+        for (const auto& key : input.keys)
+            if (*key.several) {
+                const auto columns = runtime::join(runtime::names(key.columns));
+                tell(several, key.several,
+                     fmt::format("SELECT {} FROM (SELECT {} FROM {} t WHERE {} GROUP BY {} HAVING COUNT(*) > 1) AS t",
+                                 key.rows, columns, input.table, input.counts("t"), columns));
+            }
+    }
+    return unlisted + unused + several;
 }
 
 /// The line of a file whose field in `column` is `code`.
@@ -249,47 +234,57 @@ int line_holding(const fs::path& file, const std::string& column, const std::str
     return 0;
 }
 
-/// Codes by which a table's rows find their place in another's list. Where a spreadsheet took them for numbers in one
-/// file and not in the other, or not in what the database holds, the two no longer agree: a code lacks the leading
-/// zeros that the other's has. Each query gives such codes, the code each should be, and whether the first is the
-/// table's (1) or the list's (0).
-struct Listed {
-    const char *table, *column, *list, *listed, *unlike, *query;
-};
-constexpr Listed listed_codes[] = {
-    {"Tavo2k_Master", "PnchCd", "Tavo2k_Panchayat", "PnchCd", "is not a code that Tavo2k_Panchayat lists, but {} is",
-     "WITH used AS (SELECT DISTINCT PnchCd AS code FROM Tavo2k_Master WHERE PnchCd IS NOT NULL), given AS (SELECT "
-     "PnchCd AS code FROM Tavo2k_Panchayat), lone AS (SELECT code, 1 AS in_table FROM used WHERE code NOT IN (SELECT "
-     "code FROM given) UNION ALL SELECT code, 0 FROM given WHERE code NOT IN (SELECT code FROM used)) SELECT l.code, "
-     "o.code, l.in_table FROM lone l JOIN (SELECT code FROM used UNION SELECT code FROM given) o ON ltrim(o.code, "
-     "'0') = ltrim(l.code, '0') AND length(o.code) > length(l.code) ORDER BY 3 DESC, 1 LIMIT 100"},
-    // A habitation's code begins with its block's, which is read by position. One that is a digit short of the others
-    // has lost a zero; one of their length lies in a block that is not listed, as the compilation tells.
-    {"Tavo2k_Population", "BvhCode", "Tavo2k_Block", "BlkCd",
-     "does not begin with a block that Tavo2k_Block lists, but {} would",
-     "SELECT p.BvhCode, '0' || p.BvhCode, 1 FROM Tavo2k_Population p JOIN Tavo2k_Block b ON b.BlkCd = '0' || "
-     "substr(p.BvhCode, 1, 1) WHERE NOT EXISTS (SELECT 1 FROM Tavo2k_Block x WHERE x.BlkCd = substr(p.BvhCode, 1, 2)) "
-     "AND ltrim(p.BvhCode, '0123456789') = '' AND length(p.BvhCode) + 1 = (SELECT MAX(length(BvhCode)) FROM "
-     "Tavo2k_Population x WHERE substr(x.BvhCode, 1, 2) IN (SELECT BlkCd FROM Tavo2k_Block)) ORDER BY 1 LIMIT 1"}};
+/// Codes by which a table's rows find their place in a list of places. Where a spreadsheet took them for numbers in
+/// one file and not in the other, or not in what the database holds, the two no longer agree: a code lacks the leading
+/// zeros that the other's has. A code of a fixed length cannot lose them unseen. The query gives such codes, the code
+/// each should be, and whether the first is the table's (1) or the list's (0).
+std::string lost_zeros(const compile::Input& input, const compile::ListedCode& code) {
+    const auto* column = code.code.column;
+    if (code.code.length == 0)
+        return fmt::format(
+            "WITH used AS (SELECT DISTINCT {1} AS code FROM {0} WHERE {1} IS NOT NULL), given AS (SELECT {3} AS code "
+            "FROM {2}), lone AS (SELECT code, 1 AS in_table FROM used WHERE code NOT IN (SELECT code FROM given) "
+            "UNION ALL SELECT code, 0 FROM given WHERE code NOT IN (SELECT code FROM used)) SELECT l.code, o.code, "
+            "l.in_table FROM lone l JOIN (SELECT code FROM used UNION SELECT code FROM given) o ON ltrim(o.code, '0') "
+            "= ltrim(l.code, '0') AND length(o.code) > length(l.code) ORDER BY 3 DESC, 1 LIMIT 100",
+            input.table, column, code.list, code.listed.column);
+    // A code that begins with a listed one is read by position. One that is a digit short of the others has lost a
+    // zero where the code with a zero in front begins with a listed one; one of their length is not listed, as the
+    // compilation tells.
+    const compile::Part shorter{column, code.code.length - 1};
+    return fmt::format(
+        "SELECT p.{0}, '0' || p.{0}, 1 FROM {1} p JOIN {2} b ON {3} = '0' || {4} WHERE NOT EXISTS (SELECT 1 FROM {2} "
+        "x WHERE {5} = {6}) AND length(p.{0}) + 1 = (SELECT MAX(length({0})) FROM {1} x WHERE {7} IN (SELECT {8} FROM "
+        "{2} y)) ORDER BY 1 LIMIT 1",
+        column, input.table, code.list, code.listed.sql("b"), shorter.sql("p"), code.listed.sql("x"),
+        code.code.sql("p"), code.code.sql("x"), code.listed.sql("y"));
+}
 
 /// Refuses the file of a code that lost its leading zeros, once all files are in. Returns how many it refused.
 int codes_that_lost_zeros(const std::map<std::string, fs::path>& loaded) {
     int refused = 0;
-    for (const auto& [table, column, list, listed, unlike, query] : listed_codes)
-        for (const auto& found : runtime::rows_of(query)) {
-            const auto code = found[0].text(), whole = found[1].text();
-            const bool in_table = found[2] == 1;
-            const auto file = loaded.find(in_table ? table : list);
-            if (file == loaded.end()) continue;  // the database held it before, and this load is not its cause
-            const std::string named = in_table ? column : listed;
-            const auto line = line_holding(file->second, named, code);
-            if (line == 0) continue;  // nor is it this file's, which gave another row of its list
-            const auto what = in_table ? fmt::format(fmt::runtime(unlike), whole)
-                                       : fmt::format("is no code of {}, but {} is", table, whole);
-            std::cerr << shown(file->second.string()) << " was refused: line " << line << ", column " << named << ": \""
-                      << shown(code) << "\" " << what << "; " << zeros_dropped << '\n';
-            ++refused;
-            break;
+    for (const auto& input : compile::inputs())
+        for (const auto& code : input.codes) {
+            if (const auto* coded = compile::coded(code.code.column); !coded || coded->length > 0 || code.same_year)
+                continue;
+            for (const auto& found : runtime::rows_of(lost_zeros(input, code))) {
+                const auto text = found[0].text(), whole = found[1].text();
+                const bool in_table = found[2] == 1;
+                const auto file = loaded.find(in_table ? input.table : code.list);
+                if (file == loaded.end()) continue;  // the database held it before, and this load is not its cause
+                const std::string named = in_table ? code.code.column : code.listed.column;
+                const auto line = line_holding(file->second, named, text);
+                if (line == 0) continue;  // nor is it this file's, which gave another row of its list
+                const auto what = !in_table ? fmt::format("is no code of {}, but {} is", input.table, whole)
+                                  : code.code.length == 0
+                                      ? fmt::format("is not a code that {} lists, but {} is", code.list, whole)
+                                      : fmt::format("does not begin with {} that {} lists, but {} would", code.noun,
+                                                    code.list, whole);
+                std::cerr << shown(file->second.string()) << " was refused: line " << line << ", column " << named
+                          << ": \"" << shown(text) << "\" " << what << "; " << zeros_dropped << '\n';
+                ++refused;
+                break;
+            }
         }
     return refused;
 }

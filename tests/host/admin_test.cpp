@@ -398,7 +398,8 @@ TEST_P(Admin, LoadCompilesEveryYearItCanAndNamesThoseItCannot) {
                                             EndsWith("these were not compiled: 2009-10. Once the cause is mended, "
                                                      "compile them with \"tavo-admin compile\".\nSchools whose "
                                                      "village Tavo2k_Village does not list, so that their cards lack "
-                                                     "its name: 62.\n")));
+                                                     "its name: 62.\nSchools that Tavo2k_School lacks, so that they "
+                                                     "have no card in the older Hindi layout: 62.\n")));
     EXPECT_EQ(one("SELECT BlkName FROM Tavo2k_Block WHERE BlkCd = '01'"), "Ambagarh");
     EXPECT_EQ(one("SELECT Process_Id, Ac_Year FROM Tavo2k_Process ORDER BY 1, 2"), "1 2008-09; 1 2010-11; 2 2010-11");
 }
@@ -621,8 +622,9 @@ TEST_P(Recipe, LoadsADistrictThatGivesTheSameResultsOnceOnly) {
                                         "name: 60.\nSchools whose village Tavo2k_Village does not list, so that "
                                         "their cards lack its name: 60.\nSchools without a panchayat that "
                                         "Tavo2k_Panchayat lists, so that they have no card in the older Hindi layout, "
-                                        "and their other cards give the name in their Panchyat: 60.\nVillages "
-                                        "without a cluster that Tavo2k_Cluster "
+                                        "and their other cards give the name in their Panchyat: 60.\nSchools that "
+                                        "Tavo2k_School lacks, so that they have no card in the older Hindi layout: "
+                                        "60.\nVillages without a cluster that Tavo2k_Cluster "
                                         "lists, so that their pre-primary facilities are left out of the table by "
                                         "cluster: 21.\n")));
 }
@@ -764,6 +766,27 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         {"Tavo2k_VarSettings.csv", "\n2008-09,EQP1,[^\n]*", "$&\n2008-09,EQP1,Other,",
          "Tavo2k_VarSettings.csv was refused: lines 2 and 3 have the same Ac_Year and Var_Id (2008-09, EQP1), which "
          "Tavo2k_VarSettings holds once"},
+        {"Tavo2k_Cluster.csv", "\n010001,[^\n]*", "$&\n010001,Other",
+         "Tavo2k_Cluster.csv was refused: lines 2 and 3 have the same Cl_Code (010001), which Tavo2k_Cluster holds "
+         "once"},
+        {"Tavo2k_School.csv", "\n0100101,[^\n]*", "$&\n0100101,Other,01001",
+         "Tavo2k_School.csv was refused: lines 2 and 3 have the same SchCode (0100101), which Tavo2k_School holds "
+         "once"},
+        {"Tavo2k_Settings.csv", "\n2,3", "$&\n2,4",
+         "Tavo2k_Settings.csv was refused: lines 3 and 4 have the same SetId (2), which Tavo2k_Settings holds once"},
+        {"Tavo2k_Supreports.csv", "\n(1,2,)\"Schools by kitchen shed\"([^\n]*)", "$&\n$1Kitchens$2",
+         "Tavo2k_Supreports.csv was refused: lines 3 and 4 have the same Rep_Code and Rep_Cat (1, 2), which "
+         "Tavo2k_Supreports holds once"},
+        // Yearly tables whose own keys refuse a second row, and one whose rows the views would add up.
+        {"Tavo2k_Vilmaster.csv", "\n01001,2008-09,010001,[^\n]*", "$&\n01001,2008-09,010001,9,9,9",
+         "Tavo2k_Vilmaster.csv was refused: lines 2 and 3 have the same VilCode and Ac_Year (01001, 2008-09), which "
+         "Tavo2k_Vilmaster holds once"},
+        {"Tavo2k_Teacher.csv", "\n(0100101,2009-10,2,)[^\n]*", "$&\n$01,,,,,,,,,,,",
+         "Tavo2k_Teacher.csv was refused: lines 257 and 258 have the same SchCode, Ac_Year and SlNo (0100101, "
+         "2009-10, 2), which Tavo2k_Teacher holds once"},
+        {"Tavo2k_Disability09.csv", "\n(0100101,2009-10,)\\d+([^\n]*)", "$&\n$0199$2",
+         "Tavo2k_Disability09.csv was refused: lines 2 and 3 have the same SchCode and Ac_Year (0100101, 2009-10), "
+         "which Tavo2k_Disability09 holds once"},
         // A habitation's children are counted once a year, and so are given once.
         {"Tavo2k_Population.csv", "\n(0100101,2008-09,2,[^,]*,)(\\d+)([^\n]*)", "$&\n$1$2$2$3",
          "Tavo2k_Population.csv was refused: lines 2 and 3 have the same BvhCode, Ac_Year and CodeId (0100101, "
@@ -782,6 +805,23 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         {"Tavo2k_Block.csv", "\n01,", "\n1,",
          "Tavo2k_Block.csv was refused: line 2, column BlkCd: \"1\" is not a code of 2 characters, such as 01; a "
          "spreadsheet drops the leading zeros of a column that is not text"},
+        // Codes as a spreadsheet writes numbers, of a code's length or not, and a code that is not digits.
+        {"Tavo2k_Teacher.csv", "\n0100101,2008-09,", "\n1.2E+06,2008-09,",
+         "Tavo2k_Teacher.csv was refused: line 2, column SchCode: \"1.2E+06\" is not a code such as 0100101, but a "
+         "number as a spreadsheet writes one where it takes the codes for numbers; make the column text, and enter "
+         "its codes again"},
+        {"Tavo2k_Master.csv", "(\n0100101,2008-09,[^\n]*?\"),01001,", "$1,1.00E+05,",
+         "Tavo2k_Master.csv was refused: line 2, column PnchCd: \"1.00E+05\" is not a code such as 01001, but a "
+         "number"},
+        {"Tavo2k_Panchayat.csv", "\n01001,", "\n\"1,001\",",
+         "Tavo2k_Panchayat.csv was refused: line 2, column PnchCd: \"1,001\" is not a code such as 01001, but a "
+         "number"},
+        {"Tavo2k_Population.csv", "\n0100101,2008-09,", "\n100101.0,2008-09,",
+         "Tavo2k_Population.csv was refused: line 2, column BvhCode: \"100101.0\" is not a code such as 0100101, but "
+         "a number"},
+        {"Tavo2k_Vilmaster.csv", "\n01001,2008-09,010001,", "\n01001,2008-09,01000A,",
+         "Tavo2k_Vilmaster.csv was refused: line 2, column Cl_Code: \"01000A\" is not a code, whose characters are "
+         "digits, such as 010001"},
         {"Tavo2k_Master.csv", "(^|\n)((?:[^,\n]*,){6})[^,\n]*,", "$1$2",
          "Tavo2k_Master.csv was refused: its heading lacks SchStatus, by which the figures choose the rows they "
          "count"},
@@ -936,6 +976,25 @@ TEST_P(Recipe, LoadsRowsWhoseListLacksTheirCodeAndSaysWhatTheyLack) {
         {{{"Tavo2k_Master.csv", "(\n0100102,2008-09,[^\n]*?\"),01001,", "$1,01009,"}},
          "\nSchools without a panchayat that Tavo2k_Panchayat lists, so that they have no card in the older Hindi "
          "layout, and their other cards give the name in their Panchyat: 1.\n"},
+        // The village summary adds up each year's rows by block, for the blocks in which the village list has a
+        // village that year: block 03 has 7 villages in 2008-09, with 7 rows of institutions, 9 centres, 11
+        // facilities, 7 households that count and 19 habitations whose children do.
+        {{{"Tavo2k_Vilmaster.csv", "\n03\\d{3},2008-09,[^\n]*", ""}},
+         "\nRows of Tavo2k_Vilinst in a block where Tavo2k_Vilmaster lists no village for their year, so that the "
+         "village summary leaves out their institutions: 7.\nNon-formal centres whose village Tavo2k_Vilmaster lacks "
+         "for the year, so that they are left out of the table by cluster: 9.\nNon-formal centres in a block where "
+         "Tavo2k_Vilmaster lists no village for their year, so that the village summary leaves them out: "
+         "9.\nPre-primary facilities whose village Tavo2k_Vilmaster lacks for the year, so that they are left out of "
+         "the table by cluster: 11.\nPre-primary facilities in a block where Tavo2k_Vilmaster lists no village for "
+         "their year, so that the village summary leaves them out: 11.\nHouseholds in a block where Tavo2k_Vilmaster "
+         "lists no village for their year, so that the village summary leaves them out: 7.\nHabitations in a block "
+         "where Tavo2k_Vilmaster lists no village for their year, so that the village summary leaves out their "
+         "children: 19.\n"},
+        // The older card in Hindi is built on the school's row of Tavo2k_School, with the village that it names.
+        {{{"Tavo2k_School.csv", "\n0100102,[^\n]*", ""}, {"Tavo2k_School.csv", "(\n0100103,[^\n]*,)01001", "$0101099"}},
+         "\nSchools that Tavo2k_School lacks, so that they have no card in the older Hindi layout: 1.\nSchools of "
+         "Tavo2k_School without a village that Tavo2k_Village lists, so that they have no card in the older Hindi "
+         "layout: 1.\n"},
         // Village tables are compiled for the years of Tavo2k_Vilmaster, school tables for those of Tavo2k_Master,
         // and those of the later format from 2009-10 on.
         {{{"Tavo2k_Vilppf.csv", "\n01001,2009-10,", "\n01001,2011-12,"}},
