@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "host/admin/commands.h"
+#include "host/admin/reader.h"
 #include "platform/runtime/registry.h"
 
 namespace {
@@ -155,7 +156,11 @@ int main(int argc, char** argv) {
                      "finished was not saved.\n";
         return failure;
     } catch (const std::exception& error) {
-        std::cerr << "tavo-admin: " << without_addresses(error.what(), {argv, argv + argc}) << '\n';
+        // A message may carry a name that the user gave, such as the database's, in which a control character
+        // would act on the terminal; its lines stay lines.
+        auto lines = runtime::split(without_addresses(error.what(), {argv, argv + argc}), '\n');
+        for (auto& line : lines) line = admin::shown(line);
+        std::cerr << "tavo-admin: " << runtime::join(lines, "\n") << '\n';
         return failure;
     }
 }

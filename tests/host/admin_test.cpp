@@ -50,6 +50,10 @@ TEST_P(Admin, EachFailureExitsWithItsCodeAndItsOwnMessage) {
         {{"sample", source}, 1, failure("The database already holds schools; nothing was changed.")},
         {{"views", file("new.db")}, 1, failure(file("new.db").string() + ": there is no such file.")},
         {{"compile", missing, "school", year}, 1, failure(missing + ": there is no such file.")},
+        // A name that the user gave is shown with its controls and marks as codes, as every other is.
+        {{"views", file("a\x1B[2J\xE2\x80\xAE.db")},
+         1,
+         failure(file("a").string() + "\\x1B[2J\\u202E.db: there is no such file.")},
         {{"report", missing, "dw_hindi", "--out", out}, 1, failure(missing + ": there is no such file.")},
         {{"call", source, "f_schbyw-days", year}, 0, ""},
         {{"call", source, "f_schbymgt", "2010"}, 1, year_like},
