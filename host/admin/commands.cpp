@@ -85,6 +85,12 @@ std::string why_no_results(const std::string& definition, const std::string& tye
                               : "SELECT 1 FROM Tavo2kR_Vilsummary WHERE Ac_Year = $1";
     if (!tyear.empty() && !runtime::rows_of(compiled, {tyear}).empty())
         return "There are no results for this choice. If the last compilation was incomplete, run it again.";
+    // A year that no record holds can be compiled to no avail.
+    const auto [list, what] = is_listed("school_tables", definition) ? std::pair{"Tavo2k_Master", "school"}
+                                                                     : std::pair{"Tavo2k_Vilmaster", "village"};
+    if (!tyear.empty() &&
+        runtime::rows_of(fmt::format("SELECT 1 FROM {} WHERE Ac_Year = $1 LIMIT 1", list), {tyear}).empty())
+        return fmt::format("There are no results for this choice. {} holds no {} of {}.", list, what, tyear);
     return "There are no results for this choice. " + (tyear.empty() ? "The data have" : "The year " + tyear + " has") +
            " not been compiled yet.";
 }

@@ -328,8 +328,13 @@ bool database_failed() {
 /// What went wrong, other than a refusal or the database's failure, while the load read a file or looked it over.
 std::string what_failed(const std::exception& error) {
     if (dynamic_cast<const std::bad_alloc*>(&error)) return "the computer had no more memory to give it";
-    if (const auto* unread = dynamic_cast<const std::system_error*>(&error))
-        return "the file could not be read (" + unread->code().message() + ")";
+    // What failed, as the reader or the checks name it, and then the system's words for why.
+    if (const auto* failed = dynamic_cast<const std::system_error*>(&error)) {
+        std::string what = failed->what();
+        const auto why = failed->code().message();
+        if (what.ends_with(": " + why)) what.resize(what.size() - why.size() - 2);
+        return what + " (" + why + ")";
+    }
     return error.what();
 }
 

@@ -21,8 +21,10 @@ std::size_t part_of(const Mark& mark, int depth) {
     return (mark.print.first >> (64 - bits_per_split * (depth + 1))) & (parts_per_split - 1);
 }
 
-[[noreturn]] void fail(const char* doing) {
-    throw std::system_error(errno, std::generic_category(), fmt::format("a temporary file of the checks {}", doing));
+/// The folder named is the one to give room to, or to change for another by TMPDIR.
+[[noreturn]] void fail(const std::string& folder, const char* doing) {
+    throw std::system_error(errno, std::generic_category(),
+                            fmt::format("a temporary file of the checks in {} {}", folder, doing));
 }
 
 /// Sorts the marks by fingerprint, and keeps only the first two of each: a third would tell nothing more.
@@ -56,16 +58,17 @@ class Marks::Spilled {
 public:
     Spilled() {
         const char* folder = std::getenv("TMPDIR");
-        const std::string in = folder && *folder ? folder : "/tmp";
-        fd_ = ::open(in.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        folder_ = folder && *folder ? folder : "/tmp";
+        fd_ = ::open(folder_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd_ < 0) {  // a file system without unnamed files
-            auto name = in + "/tavo-marks-XXXXXX";
+            auto name = folder_ + "/tavo-marks-XXXXXX";
             fd_ = ::mkostemp(name.data(), O_CLOEXEC);
             if (fd_ >= 0) ::unlink(name.c_str());
         }
-        if (fd_ < 0) fail("could not be made");
+        if (fd_ < 0) fail(folder_, "could not be made");
     }
-    Spilled(Spilled&& other) noexcept : fd_(std::exchange(other.fd_, -1)), count_(other.count_) {}
+    Spilled(Spilled&& other) noexcept
+        : folder_(std::move(other.folder_)), fd_(std::exchange(other.fd_, -1)), count_(other.count_) {}
     Spilled& operator=(Spilled&&) = delete;
     ~Spilled() {
         if (fd_ >= 0) ::close(fd_);
@@ -79,7 +82,7 @@ public:
         for (std::size_t left = marks.size_bytes(); left > 0;) {
             const auto written = ::pwrite(fd_, bytes, left, at);
             if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) fail("could not be written");
+            if (written <= 0) fail(folder_, "could not be written");
             bytes += written, left -= written, at += written;
         }
         count_ += marks.size();
@@ -93,7 +96,7 @@ public:
         for (std::size_t left = marks.size() * sizeof(Mark); left > 0;) {
             const auto got = ::pread(fd_, bytes, left, at);
             if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) fail("could not be read");
+            if (got <= 0) fail(folder_, "could not be read");
             bytes += got, left -= got, at += got;
         }
         return marks;
@@ -130,6 +133,7 @@ public:
     }
 
 private:
+    std::string folder_;
     int fd_ = -1;
     std::size_t count_ = 0;
 };

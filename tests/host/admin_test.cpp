@@ -30,6 +30,10 @@ TEST_P(Admin, EachFailureExitsWithItsCodeAndItsOwnMessage) {
     // Read from its start, a process's memory fails as a disk does: nothing is mapped there.
     const std::string unreadable = file("Tavo2k_Block.csv");
     std::filesystem::create_symlink("/proc/self/mem", unreadable);
+    const std::string keyless = file("Tavo2k_Incentives.csv");
+    std::string rows = "SchCode,Ac_Year\n";
+    for (int school = 0; school < 300'000; ++school) rows += fmt::format("{:07},2031-32\n", 100'000 + school);
+    report::save_bytes(rows, keyless);
     struct Case {
         Lines arguments;
         int exit_code;
@@ -84,6 +88,19 @@ TEST_P(Admin, EachFailureExitsWithItsCodeAndItsOwnMessage) {
          1,
          failure("The load ended while " + unreadable +
                  " was loaded, as the file could not be read (Input/output error), so none was loaded.")},
+        {{"report", source, "dw_schbymgt", "2031-32", "01", "--out", out},
+         1,
+         failure("There are no results for this choice. Tavo2k_Master holds no school of 2031-32.")},
+        {{"report", source, "dw_vil_population", "2031-32", "01", "--out", out},
+         1,
+         failure("There are no results for this choice. Tavo2k_Vilmaster holds no village of 2031-32.")},
+        // The checks of a file too large for their memory keep their marks in temporary files.
+        {{"load", source, keyless},
+         1,
+         failure("The load ended while " + keyless +
+                 " was loaded, as a temporary file of the checks in /nonexistent could not be made (No such file or "
+                 "directory), so none was loaded."),
+         {"TMPDIR=/nonexistent"}},
         {{"report", source, "dw_drc2010", "2011-12", year, "--out", out},
          1,
          failure("The year 2011-12 has no schools.")},
