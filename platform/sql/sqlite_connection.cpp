@@ -103,21 +103,38 @@ void SqliteConnection::throw_failure() const {
     if (const int why = sqlite3_extended_errcode(handle());
         why == SQLITE_READONLY_ROLLBACK || why == SQLITE_READONLY_RECOVERY)
         throw_unfinished();
+    std::string words = sqlite3_errmsg(handle());
     if (code == SQLITE_READONLY && !may_write_)
         throw Failure(denied, fmt::format("A right is missing: this user may not write to the database's file or to "
                                           "its folder. ({})",
-                                          sqlite3_errmsg(handle())));
-    if (code == SQLITE_BUSY) throw Failure(unavailable, held_by_another(sqlite3_errmsg(handle())));
+                                          words));
+    if (code == SQLITE_BUSY) throw Failure(unavailable, held_by_another(words));
     switch (code) {
         // Only the statement's own fault is a refusal, after which others may well succeed.
         case SQLITE_ERROR:
         case SQLITE_CONSTRAINT:
         case SQLITE_MISMATCH:
         case SQLITE_RANGE:
-        case SQLITE_TOOBIG: throw Failure(refused, sqlite3_errmsg(handle()));
+        case SQLITE_TOOBIG: throw Failure(refused, words);
+        // A full disk or a failed write may leave the unfinished change beside the file.
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+            if (!undo_failed_write())
+                words +=
+                    ". The change that failed could not be undone, and lies unfinished beside the database's "
+                    "file: the next user who may write to the file and to its folder undoes it on opening the "
+                    "database with Tavo or tavo-admin; until then a user who may only read the file cannot open it";
+            [[fallthrough]];
         // The rest is the database's: an interrupt, no memory, a disk error, a damaged or full file, a lock.
-        default: throw Failure(unavailable, sqlite3_errmsg(handle()));
+        default: throw Failure(unavailable, words);
     }
+}
+
+bool SqliteConnection::undo_failed_write() const {
+    // Once no transaction is left, a journal with contents is either the one that SQLite left, which any read plays
+    // back, or another program's, which a read leaves alone.
+    if (!may_write_ || in_transaction() || !has_contents(file_.string() + "-journal")) return true;
+    return sqlite3_exec(handle(), "SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool SqliteConnection::unfinished_write() const {

@@ -32,6 +32,11 @@ private:
     void leave_wal_mode() const;
     /// Whether a journal or a log beside the file holds a write that only a writer can undo or finish.
     bool unfinished_write() const;
+    /// Undoes in the file a write that failed on the disk, and returns whether nothing of it is left beside the file.
+    /// Where a write to the file failed as SQLite made room in its cache, it drops the transaction but leaves the
+    /// journal in place, to be played back at the connection's next read; closed before that, it would leave the file
+    /// to whoever opens it next.
+    bool undo_failed_write() const;
     [[noreturn]] void throw_unfinished() const;
 
     std::filesystem::path file_;

@@ -92,6 +92,43 @@ TEST_P(DatabaseFile, AReaderSeesAllOfAWritersWorkOrIsToldToTryAgain) {
     writer.finish();
 }
 
+TEST_P(DatabaseFile, AWriteThatFailsOnTheDiskIsUndoneInTheFileOrSaidToStandBesideIt) {
+    run("CREATE TABLE t (id INTEGER PRIMARY KEY, word TEXT)");
+    run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) INSERT INTO t SELECT i, "
+        "printf('%300d', i) FROM n");
+    const auto whole = contents_of(source);
+    const auto size = static_cast<long>(whole.size());
+    const auto journal = source + "-journal";
+    // With a cache of a few pages the change goes into the file long before the commit; there the disk fills up.
+    // New rows go beyond the file's end, and undoing them only puts its pages back. The changed rows of its last part
+    // lie beyond the limit, where their old pages cannot be put back either.
+    const struct {
+        long room;
+        const char* change;
+        bool undone;
+    } cases[] = {
+        {size + 100'000, "INSERT INTO t SELECT id + 4000, word FROM t", true},
+        {size - 300'000, "UPDATE t SET word = upper(word) || 'x' WHERE id > 2000", false},
+    };
+    for (const auto& [room, change, undone] : cases) {
+        {
+            const FullDisk full(room);
+            ASSERT_TRUE(tran.execute("PRAGMA cache_size = 8"));
+            EXPECT_FALSE(tran.execute(change));
+            EXPECT_EQ(tran.SQLCode, sql::unavailable);
+            const auto words = tran.SQLErrText;
+            tran.rollback();
+            EXPECT_EQ(fs::exists(journal), !undone) << change;
+            if (undone) EXPECT_TRUE(contents_of(source) == whole) << change;
+            EXPECT_EQ(words.find("lies unfinished beside the database's file") == std::string::npos, undone) << words;
+        }
+        // The next one who may write undoes what is left.
+        EXPECT_EQ(one("SELECT COUNT(*) FROM t WHERE word = printf('%300d', id)"), "4000");
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_TRUE(contents_of(source) == whole) << change;
+    }
+}
+
 TEST_P(DatabaseFile, NothingIsSavedOverIt) {
     fs::create_symlink(source, file("soft.pdf"));
     fs::create_hard_link(source, file("hard.csv"));
