@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 
 namespace compile {
 namespace {
@@ -22,6 +23,15 @@ ListedCode block_in_summary(const char* column, const char* lack) {
 /// A village's centres are placed in its cluster by its row of the year.
 ListedCode village_of_the_year(const char* lack) {
     return {{"VilCode"}, "Tavo2k_Vilmaster", {"VilCode"}, true, false, "a village", lack};
+}
+
+/// The older card in Hindi is built on a school's rows of the year in these tables too, and is not printed without
+/// them.
+ListedCode of_the_year_for_hindi_card(const char* table) {
+    static std::deque<std::string> lacks;  // the declaration holds its words for good
+    const auto& lack = lacks.emplace_back(fmt::format(
+        "Schools' years without a row in {}, so that they have no card of the year in the older Hindi layout", table));
+    return {{"SchCode"}, table, {"SchCode"}, true, false, "a school", lack.c_str(), "COUNT(*)"};
 }
 
 std::vector<Input> declared() {
@@ -95,6 +105,10 @@ std::vector<Input> declared() {
            "a school",
            "Schools that Tavo2k_School lacks, so that they have no card in the older Hindi layout",
            "COUNT(DISTINCT SchCode)"},
+          of_the_year_for_hindi_card("Tavo2k_EnrCentXam"),
+          of_the_year_for_hindi_card("Tavo2k_EnrolAge"),
+          of_the_year_for_hindi_card("Tavo2k_EnrolAge2"),
+          of_the_year_for_hindi_card("Tavo2k_Disability"),
           // Every school table has a row for each listed block; the compilation tells the schools of a block that
           // is not listed.
           {{"SchCode", 2},

@@ -250,12 +250,14 @@ std::string lost_zeros(const compile::Input& input, const compile::ListedCode& c
             input.table, column, code.list, code.listed.column);
     // A code that begins with a listed one is read by position. One that is a digit short of the others has lost a
     // zero where the code with a zero in front begins with a listed one; one of their length is not listed, as the
-    // compilation tells.
+    // compilation tells. Where every code lost its zero there are no others, and the code with a zero in front is to
+    // begin with a listed village as well.
     const compile::Part shorter{column, code.code.length - 1};
     return fmt::format(
         "SELECT p.{0}, '0' || p.{0}, 1 FROM {1} p JOIN {2} b ON {3} = '0' || {4} WHERE NOT EXISTS (SELECT 1 FROM {2} "
-        "x WHERE {5} = {6}) AND length(p.{0}) + 1 = (SELECT MAX(length({0})) FROM {1} x WHERE {7} IN (SELECT {8} FROM "
-        "{2} y)) ORDER BY 1 LIMIT 1",
+        "x WHERE {5} = {6}) AND COALESCE(length(p.{0}) + 1 = (SELECT MAX(length({0})) FROM {1} x WHERE {7} IN (SELECT "
+        "{8} FROM {2} y)), EXISTS (SELECT 1 FROM Tavo2k_Village v WHERE v.VilCode = substr('0' || p.{0}, 1, 5))) "
+        "ORDER BY 1 LIMIT 1",
         column, input.table, code.list, code.listed.sql("b"), shorter.sql("p"), code.listed.sql("x"),
         code.code.sql("p"), code.code.sql("x"), code.listed.sql("y"));
 }

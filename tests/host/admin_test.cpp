@@ -420,7 +420,17 @@ TEST_P(Admin, LoadCompilesEveryYearItCanAndNamesThoseItCannot) {
                                                      "compile them with \"tavo-admin compile\".\nSchools whose "
                                                      "village Tavo2k_Village does not list, so that their cards lack "
                                                      "its name: 62.\nSchools that Tavo2k_School lacks, so that they "
-                                                     "have no card in the older Hindi layout: 62.\n")));
+                                                     "have no card in the older Hindi layout: 62.\n"
+                                                     // 60 schools of 2009-10 and 3 of the others lost their rows
+                                                     "Schools' years without a row in Tavo2k_EnrCentXam, so that "
+                                                     "they have no card of the year in the older Hindi layout: "
+                                                     "63.\nSchools' years without a row in Tavo2k_EnrolAge, so that "
+                                                     "they have no card of the year in the older Hindi layout: "
+                                                     "63.\nSchools' years without a row in Tavo2k_EnrolAge2, so that "
+                                                     "they have no card of the year in the older Hindi layout: "
+                                                     "63.\nSchools' years without a row in Tavo2k_Disability, so "
+                                                     "that they have no card of the year in the older Hindi layout: "
+                                                     "63.\n")));
     EXPECT_EQ(one("SELECT BlkName FROM Tavo2k_Block WHERE BlkCd = '01'"), "Ambagarh");
     EXPECT_EQ(one("SELECT Process_Id, Ac_Year FROM Tavo2k_Process ORDER BY 1, 2"), "1 2008-09; 1 2010-11; 2 2010-11");
 }
@@ -645,7 +655,15 @@ TEST_P(Recipe, LoadsADistrictThatGivesTheSameResultsOnceOnly) {
                                         "Tavo2k_Panchayat lists, so that they have no card in the older Hindi layout, "
                                         "and their other cards give the name in their Panchyat: 60.\nSchools that "
                                         "Tavo2k_School lacks, so that they have no card in the older Hindi layout: "
-                                        "60.\nVillages without a cluster that Tavo2k_Cluster "
+                                        // 60 schools in each of 3 years; of 2010-11, 59 kept their ages
+                                        "60.\nSchools' years without a row in Tavo2k_EnrCentXam, so that they have "
+                                        "no card of the year in the older Hindi layout: 180.\nSchools' years without "
+                                        "a row in Tavo2k_EnrolAge, so that they have no card of the year in the older "
+                                        "Hindi layout: 121.\nSchools' years without a row in Tavo2k_EnrolAge2, so "
+                                        "that they have no card of the year in the older Hindi layout: "
+                                        "180.\nSchools' years without a row in Tavo2k_Disability, so that they have "
+                                        "no card of the year in the older Hindi layout: 180.\nVillages without a "
+                                        "cluster that Tavo2k_Cluster "
                                         "lists, so that their pre-primary facilities are left out of the table by "
                                         "cluster: 21.\n")));
 }
@@ -901,6 +919,10 @@ TEST_P(Recipe, RefusesAFileWithAMistakeAndLoadsNoneOfThem) {
         {"Tavo2k_Population.csv", "\n0100102,2008-09,", "\n100102,2008-09,",
          "Tavo2k_Population.csv was refused: line 3, column BvhCode: \"100102\" does not begin with a block that "
          "Tavo2k_Block lists, but 0100102 would; a spreadsheet drops the leading zeros of a column that is not text"},
+        // Every code of the file, so that none of its length is listed.
+        {"Tavo2k_Population.csv", "\n0", "\n",
+         "Tavo2k_Population.csv was refused: line 2, column BvhCode: \"100101\" does not begin with a block that "
+         "Tavo2k_Block lists, but 0100101 would; a spreadsheet drops the leading zeros of a column that is not text"},
         // The same, under a heading with blanks around its names.
         {"Tavo2k_Master.csv", ",PnchCd,([\\s\\S]*?\n0100102,2008-09,[^\n]*?\"),01001,", ", PnchCd ,$1,1001,",
          "Tavo2k_Master.csv was refused: line 3, column PnchCd: \"1001\" is not a code that Tavo2k_Panchayat lists"},
@@ -992,6 +1014,9 @@ TEST_P(Recipe, LoadsRowsWhoseListLacksTheirCodeAndSaysWhatTheyLack) {
         {{{"Tavo2k_Enrolment09.csv", "\n0100102,2010-11,", "\n0109901,2010-11,"}},
          "\nRows of 2010-11 whose school Tavo2k_Master lacks for the year, and which are left out or counted on "
          "codes of their own: Tavo2k_Enrolment09 5.\n"},
+        {{{"Tavo2k_EnrCentXam.csv", "\n0100102,2010-11,[^\n]*", ""}},
+         "\nSchools' years without a row in Tavo2k_EnrCentXam, so that they have no card of the year in the older "
+         "Hindi layout: 1.\n"},
         {{{"Tavo2k_Vilinst.csv", "\n(01001,2008-09,)3(,[^\n]*)", "$&\n$014$2"}},
          "\nVillages with more than one row of Tavo2k_Vilinst in a year, whose rows are added together: 1.\n"},
         {{{"Tavo2k_Master.csv", "(\n0100102,2008-09,[^\n]*?\"),01001,", "$1,01009,"}},
