@@ -67,7 +67,7 @@ Window::Window(const WindowTraits& traits, std::span<const Control> controls) : 
     // A sheet may be given less room than its controls need, as may a window that fills a small screen for good: its
     // controls then scroll.
     const bool scrolls = traits.type == WindowType::sheet || (traits.maximised && !traits.resizable);
-    if (!traits.resizable) scrolls ? setMaximumSize(size()) : setFixedSize(size());
+    if (!traits.resizable && !scrolls) setFixedSize(size());
     if (traits.type == WindowType::response) setMinimumSize(size());
     if (traits.background != colour::none) {
         auto colours = palette();
@@ -87,6 +87,11 @@ Window::Window(const WindowTraits& traits, std::span<const Control> controls) : 
     for (const auto& control : controls) used |= make_control(control, page_)->geometry();
     if (!used.isEmpty()) least_ = {used.right() + 1 + used.left(), used.bottom() + 1 + used.top()};
     if (page) page->least = traits.resizable ? least_ : least_.expandedTo(size());
+    // One of a fixed size grows no larger than its controls and the scroll bars beside them.
+    if (page && !traits.resizable) {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
+        setMaximumSize(page->least + QSize(bar, bar));
+    }
     link_controls(controls);
     if (traits.menu) menu_ = runtime::require<MenuMaker>(traits.menu, "menu")(*this);
 }
@@ -154,19 +159,33 @@ bool Window::event(QEvent* event) {
         const bool restored = change && change->oldState().testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen) &&
                               !windowState().testAnyFlags(out_of_place);
         if ((type == QEvent::Show && !std::exchange(shown_, true)) || restored) {
-            // The window manager may have put it in place and framed it before this, or may do so after: where the
-            // inside keeps its place and size, it tells nothing of it.
-            placing_ = true;
-            keep_on_screen();
-            QTimer::singleShot(0, this, [this] {
-                if (placing_) keep_on_screen();
-            });
+            start_placing();
         } else if (placing_ && (type == QEvent::Move || type == QEvent::Resize) && event->spontaneous()) {
-            keep_on_screen();
-            placing_ = !screen()->availableGeometry().contains(frameGeometry());  // once it fits, the user moves it
+            placer_->start();  // the window manager is not done yet
         }
     }
     return QWidget::event(event);
+}
+
+/// The window manager may put the inside in place in steps, a move and then a resize, and tell the size of the frame
+/// only after that, or, where the inside keeps its place and size, tell of no move at all. So the frame is looked at
+/// once the window manager has told of no move or resize for a moment, and again for a while after that, as long as
+/// the inside stays where it then was: what the user does with it afterwards is not undone.
+void Window::start_placing() {
+    if (!placer_) {
+        placer_ = new QTimer(this);
+        placer_->setInterval(100);
+        connect(placer_, &QTimer::timeout, this, [this] {
+            if (std::exchange(placing_, false)) {
+                rechecks_left_ = 10;
+            } else if (--rechecks_left_ < 0 || geometry() != checked_) {
+                return placer_->stop();
+            }
+            keep_on_screen();
+        });
+    }
+    placing_ = true;
+    placer_->start();
 }
 
 /// A window manager puts a restored window back where it stood before, which for one that opened maximised is where
@@ -177,6 +196,7 @@ bool Window::event(QEvent* event) {
 void Window::keep_on_screen() {
     const auto room = screen()->availableGeometry();
     const auto frame = frameGeometry();
+    checked_ = geometry();
     if (windowState().testAnyFlags(out_of_place) || room.contains(frame)) return;
     const auto margins = frame.size() - size();
     const auto inside = size().boundedTo(room.size() - margins).expandedTo(minimumSize());
@@ -186,6 +206,7 @@ void Window::keep_on_screen() {
     const QPoint corner(fit(frame.x(), inside.width() + margins.width(), room.x(), room.width()),
                         fit(frame.y(), inside.height() + margins.height(), room.y(), room.height()));
     setGeometry({corner + geometry().topLeft() - frame.topLeft(), inside});
+    checked_ = geometry();
 }
 
 /// A window that is resized keeps its controls whole, with as much room past them as before them, unless they scroll.

@@ -12,6 +12,7 @@
 #include "platform/runtime/registry.h"
 
 class QScrollArea;
+class QTimer;
 
 namespace desktop {
 
@@ -90,6 +91,7 @@ private:
     void link_controls(std::span<const Control> controls);
     void show_enter_target(QWidget* before, QWidget* now);
     void show_focused(QWidget* before, QWidget* now);
+    void start_placing();
     void keep_on_screen();
 
     WindowTraits traits_;
@@ -101,7 +103,10 @@ private:
     QWidget* page_ = this;
     QScrollArea* scroller_ = nullptr;
     bool shown_ = false;
-    bool placing_ = false;  ///< a window manager may still be putting it in place after it was shown or restored
+    bool placing_ = false;  ///< the window manager is putting it in place after it was shown or restored
+    QTimer* placer_ = nullptr;
+    int rechecks_left_ = 0;
+    QRect checked_;  ///< where its inside stood when its frame was last looked at
 };
 
 using WindowMaker = std::function<std::unique_ptr<Window>()>;

@@ -543,6 +543,9 @@ protected:
         settle();
     }
 
+    /// Lets the window manager's moves and resizes of a frame that was shown or restored come to an end.
+    static void wait_until_placed() { QTest::qWait(300); }
+
     static void ctrl_tab() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
         settle();
@@ -845,7 +848,7 @@ TEST_P(Sheets, ARestoredFrameLiesWhollyOnItsScreen) {
         for (const auto& [place, put] : places) {
             SCOPED_TRACE(fmt::format("{}{}", place, told ? "" : ", told of no Move or Resize"));
             frame.showNormal();
-            settle();
+            wait_until_placed();
             EXPECT_TRUE(on_screen()) << "restored to where it first stood: "
                                      << testing::PrintToString(frame.frameGeometry());
             frame.installEventFilter(&untold);  // where the window manager will put it back
@@ -859,7 +862,7 @@ TEST_P(Sheets, ARestoredFrameLiesWhollyOnItsScreen) {
             } else {
                 frame.windowHandle()->setWindowStates(Qt::WindowNoState);
             }
-            settle();
+            wait_until_placed();
             frame.removeEventFilter(&untold);
             settle();
             EXPECT_FALSE(frame.isMaximized());
@@ -870,12 +873,12 @@ TEST_P(Sheets, ARestoredFrameLiesWhollyOnItsScreen) {
 TEST_P(Sheets, AFrameThatTheUserPutPartlyOffTheScreenStaysThere) {
     auto& frame = window("w_frame");
     frame.showNormal();
-    settle();
+    wait_until_placed();
     auto& handle = *frame.windowHandle();
     const auto put = [&](QPoint corner) {
         frame.resize(700, 500);
         handle.setFramePosition(corner);
-        settle();
+        wait_until_placed();
         EXPECT_EQ(frame.frameGeometry().topLeft(), corner);
         EXPECT_EQ(frame.size(), QSize(700, 500));
     };
@@ -884,7 +887,7 @@ TEST_P(Sheets, AFrameThatTheUserPutPartlyOffTheScreenStaysThere) {
     frame.showMinimized();
     settle();
     frame.showNormal();
-    settle();
+    wait_until_placed();
     EXPECT_EQ(frame.frameGeometry().topLeft(), QPoint(900, 500));
     put({-100, 400});
 }
@@ -943,6 +946,9 @@ TEST_P(Sheets, ASheetScrolledInASmallFrameStaysUnderThePointerAsItComesToTheFron
         settle();
     }
     ASSERT_TRUE(in_sight(show_button));
+    for (auto* bar : sheet.findChildren<QScrollBar*>())
+        if (bar->orientation() == Qt::Horizontal && !sheet.page().isAncestorOf(bar))
+            EXPECT_FALSE(bar->isVisible()) << "with room beside it, it scrolls only up and down";
     const auto aimed_at = show_button.mapToGlobal(show_button.rect().center());
 
     // A report's name in the list, and then Show, where it was.

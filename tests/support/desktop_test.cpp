@@ -33,8 +33,11 @@ DesktopTest::DesktopTest()
 }
 
 DesktopTest::~DesktopTest() {
-    for (auto* open : QApplication::topLevelWidgets())
-        if (dynamic_cast<Window*>(open)) open->close();
+    // A window that closes may take others with it, such as its menus.
+    std::vector<QPointer<QWidget>> open;
+    for (auto* each : QApplication::topLevelWidgets()) open.emplace_back(each);
+    for (const auto& each : open)
+        if (dynamic_cast<Window*>(each.data())) each->close();
     settle();
 }
 
