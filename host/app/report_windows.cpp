@@ -38,7 +38,7 @@ protected:
                   .resizable = true,
                   .menu = menu_name},
                  controls) {
-        auto* layout = new QVBoxLayout(this);
+        auto* layout = new QVBoxLayout(&page());
         layout->setContentsMargins(0, dw_1().y(), 0, 0);
         layout->addWidget(&dw_1());
         declare_event("Ue_Print", [this] { dw_1().print(); });

@@ -74,7 +74,8 @@ protected:
 /// in which they were last in front, so that a press on one's box, which brings it to the front, would move it away
 /// from under the pointer before the button came up, and the click would be lost.
 /// Sheets of a fixed size stand at the left, and the others fill what remains above the minimised ones, which would
-/// otherwise lie hidden behind a sheet in front. The area is never smaller than they need: in a small frame it scrolls.
+/// otherwise lie hidden behind a sheet in front. A sheet that is given less room than its controls need scrolls them
+/// itself: the area is never larger than it shows.
 class SheetArea final : public QMdiArea {
 public:
     SheetArea() {
@@ -83,6 +84,8 @@ public:
     }
 
     using QMdiArea::setViewportMargins;
+    /// It gives the sheets what room it has, however little.
+    QSize minimumSizeHint() const override { return {}; }
 
     void arrange_sheets() {
         const auto offset_of = [](QMdiSubWindow* holder) {
@@ -92,31 +95,38 @@ public:
         const auto is_shown = [](QMdiSubWindow* holder, bool resizable) {
             return sheet_in(holder) && sheet_in(holder)->traits().resizable == resizable && !holder->isMinimized();
         };
+        // The size at which the holder shows the whole sheet.
+        const auto unscrolled = [](QMdiSubWindow* holder) {
+            const auto margins = holder->contentsMargins();
+            return sheet_in(holder)->unscrolled_size() +
+                   QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+        };
         const auto room = viewport()->size();
         const int icons = line_up_minimised_sheets();
-        QSize needed(0, icons);
-        for (auto* holder : subWindowList())
-            if (holder->isVisible() && holder->isMinimized())
-                needed.setWidth(std::max(needed.width(), holder->width()));
         int left = 0;
         for (auto* holder : subWindowList()) {
             if (!is_shown(holder, false)) continue;
-            holder->setGeometry({{offset_of(holder), offset_of(holder)}, holder->minimumSizeHint()});
+            const int offset = offset_of(holder);
+            const auto wanted = unscrolled(holder);
+            auto size = wanted.boundedTo(room - QSize(offset, offset + icons));
+            // Room for the scroll bar that the one way needs, where there is room for it the other way.
+            const int bar = holder->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, holder);
+            if (size.height() < wanted.height()) size.setWidth(std::min(wanted.width() + bar, room.width() - offset));
+            if (size.width() < wanted.width())
+                size.setHeight(std::min(wanted.height() + bar, room.height() - offset - icons));
+            holder->setGeometry({{offset, offset}, size.expandedTo(holder->minimumSizeHint())});
             left = std::max(left, holder->geometry().right() + 1);
-            needed = needed.expandedTo({left, holder->geometry().bottom() + 1 + icons});
         }
         for (auto* holder : subWindowList()) {
             if (!is_shown(holder, true)) continue;
             const int offset = holder->isMaximized() ? 0 : offset_of(holder);
-            const int from_left = holder->isMaximized() ? 0 : left + offset;
+            // Beside the others where it fits there, or else over them.
+            const int beside = room.width() - left - offset >= unscrolled(holder).width() ? left : 0;
+            const int from_left = holder->isMaximized() ? 0 : beside + offset;
             const auto least = holder->minimumSizeHint();
-            needed = needed.expandedTo({from_left + least.width(), offset + least.height() + icons});
             holder->setGeometry(from_left, offset, std::max(room.width() - from_left, least.width()),
                                 std::max(room.height() - icons - offset, least.height()));
         }
-        // The scroll area would only make it larger, not smaller again, until the frame itself is resized.
-        setMinimumSize(needed + size() - room);
-        if (parentWidget()) resize(minimumSize().expandedTo(parentWidget()->size()));
     }
 
     /// Returns the height that their rows take.
@@ -125,6 +135,9 @@ public:
         int x = 0, row_bottom = room.height(), row_height = 0;
         for (auto* holder : subWindowList(CreationOrder)) {
             if (!holder->isVisible() || !holder->isMinimized()) continue;
+            // In an area narrower than an icon, the icon is as narrow as the area.
+            const auto icon = holder->minimumSizeHint();
+            holder->resize(std::max(std::min(icon.width(), room.width()), 1), icon.height());
             if (x > 0 && x + holder->width() > room.width()) {
                 x = 0;
                 row_bottom -= row_height;
@@ -166,11 +179,7 @@ Frame::Frame(const WindowTraits& traits)
     toolbar_->setIconSize({22, 22});
     toolbar_->setMovable(false);
     bars_->setContextMenuPolicy(Qt::NoContextMenu);
-    auto* scroller = new QScrollArea;
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setWidget(area_);
-    bars_->setCentralWidget(scroller);
+    bars_->setCentralWidget(area_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins({});
     layout->addWidget(bars_);
@@ -178,18 +187,6 @@ Frame::Frame(const WindowTraits& traits)
     area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     connect(area_, &QMdiArea::subWindowActivated, this, &Frame::show_menu_of_active_sheet);
-    // A control that takes the keyboard comes into sight in a frame too small for its sheet; of one larger than the
-    // frame, such as a report, the corner of its sheet.
-    connect(qApp, &QApplication::focusChanged, this, [this, scroller](QWidget*, QWidget* now) {
-        if (!now || !area_->isAncestorOf(now)) return;
-        if (now->width() <= scroller->viewport()->width() && now->height() <= scroller->viewport()->height())
-            return scroller->ensureWidgetVisible(now);
-        auto* holder = now;
-        while (holder && holder->parentWidget() != area_->viewport()) holder = holder->parentWidget();
-        if (!holder) return;
-        const auto corner = holder->mapTo(area_, QPoint());
-        scroller->ensureVisible(corner.x(), corner.y(), 0, 0);
-    });
     the_frame = this;
 }
 

@@ -27,6 +27,30 @@ void wait_until_closed(Window& window) {
     waiting.exec();
 }
 
+/// Holds the controls of a window that may be given less room than they need.
+class Page final : public QWidget {
+public:
+    QSize least;
+    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo(least); }
+};
+
+/// Brings a control that takes the keyboard into sight itself: the scroll area's own way would put the middle of a
+/// control larger than the view in its middle, and so its top left corner out of sight.
+class Scroller final : public QScrollArea {
+public:
+    Scroller() {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+    }
+
+    /// However little room it is given, it shows what it can.
+    QSize minimumSizeHint() const override { return {}; }
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
 void bring_to_front(Window& window) {
     if (auto* frame = Frame::current(); frame && window.traits().type == WindowType::sheet)
         return frame->show_sheet(window);
@@ -40,27 +64,34 @@ Window::Window(const WindowTraits& traits, std::span<const Control> controls) : 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(traits.title);
     setGeometry(pixels(traits.at));
-    if (!traits.resizable) setFixedSize(size());
+    // A sheet may be given less room than its controls need, as may a window that fills a small screen for good: its
+    // controls then scroll.
+    const bool scrolls = traits.type == WindowType::sheet || (traits.maximised && !traits.resizable);
+    if (!traits.resizable && !scrolls) setFixedSize(size());
     if (traits.type == WindowType::response) setMinimumSize(size());
     if (traits.background != colour::none) {
         auto colours = palette();
         colours.setColor(QPalette::Window, report::rgb(traits.background));
         setPalette(colours);
     }
-    if (traits.maximised && !traits.resizable) {
-        // On a screen smaller than its controls need, they scroll.
-        auto* scroller = new QScrollArea;
-        scroller->setFrameShape(QFrame::NoFrame);
-        scroller->setWidgetResizable(true);
-        scroller->setWidget(page_ = new QWidget);
+    auto* page = scrolls ? new Page : nullptr;
+    if (page) {
+        scroller_ = new Scroller;
+        scroller_->setWidget(page_ = page);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins({});
-        layout->addWidget(scroller);
+        layout->addWidget(scroller_);
+        connect(qApp, &QApplication::focusChanged, this, &Window::show_focused);
     }
     QRect used;
     for (const auto& control : controls) used |= make_control(control, page_)->geometry();
     if (!used.isEmpty()) least_ = {used.right() + 1 + used.left(), used.bottom() + 1 + used.top()};
-    if (page_ != this) page_->setMinimumSize(least_.expandedTo(size()));
+    if (page) page->least = traits.resizable ? least_ : least_.expandedTo(size());
+    // One of a fixed size grows no larger than its controls and the scroll bars beside them.
+    if (page && !traits.resizable) {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
+        setMaximumSize(page->least + QSize(bar, bar));
+    }
     link_controls(controls);
     if (traits.menu) menu_ = runtime::require<MenuMaker>(traits.menu, "menu")(*this);
 }
@@ -92,6 +123,14 @@ void Window::show_enter_target(QWidget*, QWidget* now) {
         if (each->window() == this) each->setDefault(each == target);
 }
 
+/// A control that takes the keyboard comes into sight; of one larger than the view, as much as fits from its top left
+/// corner. A click leaves the controls where they are, under the pointer.
+void Window::show_focused(QWidget*, QWidget* now) {
+    if (!now || !page_->isAncestorOf(now) || QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    const QRect shown(now->mapTo(page_, QPoint()), now->size().boundedTo(scroller_->viewport()->size()));
+    scroller_->ensureVisible(shown.center().x(), shown.center().y(), shown.width() / 2, shown.height() / 2);
+}
+
 /// Qt's own order would also stop at a radio button that has no position, once it has been checked.
 bool Window::focusNextPrevChild(bool next) {
     if (tab_order_.empty()) return QWidget::focusNextPrevChild(next);
@@ -117,20 +156,47 @@ bool Window::event(QEvent* event) {
         if (resized || frameGeometry().topLeft() != room.topLeft()) move(room.topLeft());
     } else if (isWindow()) {
         const auto* change = type == QEvent::WindowStateChange ? static_cast<QWindowStateChangeEvent*>(event) : nullptr;
-        if (type == QEvent::Show || (change && change->oldState().testAnyFlags(out_of_place)))
-            placing_.setRemainingTime(std::chrono::seconds(2));
-        if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && !placing_.hasExpired())
-            keep_on_screen();
+        const bool restored = change && change->oldState().testAnyFlags(Qt::WindowMaximized | Qt::WindowFullScreen) &&
+                              !windowState().testAnyFlags(out_of_place);
+        if ((type == QEvent::Show && !std::exchange(shown_, true)) || restored) {
+            start_placing();
+        } else if (placing_ && (type == QEvent::Move || type == QEvent::Resize) && event->spontaneous()) {
+            placer_->start();  // the window manager is not done yet
+        }
     }
     return QWidget::event(event);
 }
 
+/// The window manager may put the inside in place in steps, a move and then a resize, and tell the size of the frame
+/// only after that, or, where the inside keeps its place and size, tell of no move at all. So the frame is looked at
+/// once the window manager has told of no move or resize for a moment, and again for a while after that, as long as
+/// the inside stays where it then was: what the user does with it afterwards is not undone.
+void Window::start_placing() {
+    if (!placer_) {
+        placer_ = new QTimer(this);
+        placer_->setInterval(100);
+        connect(placer_, &QTimer::timeout, this, [this] {
+            if (std::exchange(placing_, false)) {
+                rechecks_left_ = 10;
+            } else if (--rechecks_left_ < 0 || geometry() != checked_) {
+                return placer_->stop();
+            }
+            keep_on_screen();
+        });
+    }
+    placing_ = true;
+    placer_->start();
+}
+
 /// A window manager puts a restored window back where it stood before, which for one that opened maximised is where
-/// the program asked for its inside to be: its title bar then lies above the screen. So, for a moment after a window
-/// is shown or restored, it is moved, and shrunk if need be, to lie wholly on its screen, its frame too.
+/// the program asked for its inside to be, or where the inside of the maximised window was: its title bar then lies
+/// above the screen, or its frame past the edges. So a window that is first shown or is restored from maximised is
+/// moved, and shrunk if need be, to lie wholly on its screen, its frame too. Where the user puts it afterwards, or
+/// when it comes back from an icon, it stays.
 void Window::keep_on_screen() {
     const auto room = screen()->availableGeometry();
     const auto frame = frameGeometry();
+    checked_ = geometry();
     if (windowState().testAnyFlags(out_of_place) || room.contains(frame)) return;
     const auto margins = frame.size() - size();
     const auto inside = size().boundedTo(room.size() - margins).expandedTo(minimumSize());
@@ -140,11 +206,16 @@ void Window::keep_on_screen() {
     const QPoint corner(fit(frame.x(), inside.width() + margins.width(), room.x(), room.width()),
                         fit(frame.y(), inside.height() + margins.height(), room.y(), room.height()));
     setGeometry({corner + geometry().topLeft() - frame.topLeft(), inside});
+    checked_ = geometry();
 }
 
-/// A window that is resized keeps its controls whole, with as much room past them as before them.
+/// A window that is resized keeps its controls whole, with as much room past them as before them, unless they scroll.
 QSize Window::minimumSizeHint() const {
-    return QWidget::minimumSizeHint().expandedTo(least_);
+    return scroller_ ? QWidget::minimumSizeHint() : QWidget::minimumSizeHint().expandedTo(least_);
+}
+
+QSize Window::unscrolled_size() const {
+    return scroller_ ? page_->minimumSizeHint().expandedTo(page_->minimumSize()) : minimumSizeHint();
 }
 
 void Window::triggerevent(std::string_view event) {

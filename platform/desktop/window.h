@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <map>
@@ -11,6 +10,9 @@
 #include "platform/desktop/controls.h"
 #include "platform/desktop/desktop.h"
 #include "platform/runtime/registry.h"
+
+class QScrollArea;
+class QTimer;
 
 namespace desktop {
 
@@ -41,8 +43,11 @@ public:
     ~Window() override;
 
     const WindowTraits& traits() const { return traits_; }
-    /// What holds the controls: the window itself, or a page that scrolls within one that fills the screen for good.
+    /// What holds the controls: the window itself, or, in a sheet or a window that fills the screen for good, a page
+    /// that scrolls where the window is smaller than the controls need.
     QWidget& page() const { return *page_; }
+    /// The least size at which none of its controls lies out of sight.
+    QSize unscrolled_size() const;
     Menu* menu() const { return menu_.get(); }
 
     /// The open event: the controls exist, and the window is about to be shown.
@@ -85,6 +90,8 @@ protected:
 private:
     void link_controls(std::span<const Control> controls);
     void show_enter_target(QWidget* before, QWidget* now);
+    void show_focused(QWidget* before, QWidget* now);
+    void start_placing();
     void keep_on_screen();
 
     WindowTraits traits_;
@@ -94,7 +101,12 @@ private:
     QAbstractButton* default_button_ = nullptr;
     QSize least_{0, 0};  ///< what its controls take
     QWidget* page_ = this;
-    QDeadlineTimer placing_;  ///< until then, a window manager may still be putting the window in place
+    QScrollArea* scroller_ = nullptr;
+    bool shown_ = false;
+    bool placing_ = false;  ///< the window manager is putting it in place after it was shown or restored
+    QTimer* placer_ = nullptr;
+    int rechecks_left_ = 0;
+    QRect checked_;  ///< where its inside stood when its frame was last looked at
 };
 
 using WindowMaker = std::function<std::unique_ptr<Window>()>;

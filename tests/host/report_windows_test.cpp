@@ -543,6 +543,9 @@ protected:
         settle();
     }
 
+    /// Lets the window manager's moves and resizes of a frame that was shown or restored come to an end.
+    static void wait_until_placed() { QTest::qWait(300); }
+
     static void ctrl_tab() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
         settle();
@@ -833,16 +836,60 @@ TEST_P(Sheets, ARestoredFrameLiesWhollyOnItsScreen) {
          }},
         {"too large", [](QWindow& handle) { handle.setGeometry(-40, -30, 1500, 900); }},
     };
-    for (const auto& [place, put] : places) {
-        frame.showMaximized();
-        settle();
-        frame.showNormal();
-        put(*frame.windowHandle());
-        settle();
-        EXPECT_FALSE(frame.isMaximized()) << place;
-        EXPECT_TRUE(frame.screen()->availableGeometry().contains(frame.frameGeometry()))
-            << place << ": " << testing::PrintToString(frame.frameGeometry());
-    }
+    // Where the inside keeps its place and size and only the frame around it changes, the window manager tells of no
+    // Move or Resize: only that the frame is no longer maximised.
+    struct Untold final : QObject {
+        bool eventFilter(QObject*, QEvent* event) override {
+            return event->type() == QEvent::Move || event->type() == QEvent::Resize;
+        }
+    } untold;
+    const auto on_screen = [&] { return frame.screen()->availableGeometry().contains(frame.frameGeometry()); };
+    for (const bool told : {true, false})
+        for (const auto& [place, put] : places) {
+            SCOPED_TRACE(fmt::format("{}{}", place, told ? "" : ", told of no Move or Resize"));
+            frame.showNormal();
+            wait_until_placed();
+            EXPECT_TRUE(on_screen()) << "restored to where it first stood: "
+                                     << testing::PrintToString(frame.frameGeometry());
+            frame.installEventFilter(&untold);  // where the window manager will put it back
+            put(*frame.windowHandle());
+            settle();
+            frame.showMaximized();
+            settle();
+            if (told) {
+                frame.removeEventFilter(&untold);
+                frame.showNormal();
+            } else {
+                frame.windowHandle()->setWindowStates(Qt::WindowNoState);
+            }
+            wait_until_placed();
+            frame.removeEventFilter(&untold);
+            settle();
+            EXPECT_FALSE(frame.isMaximized());
+            EXPECT_TRUE(on_screen()) << testing::PrintToString(frame.frameGeometry());
+        }
+}
+
+TEST_P(Sheets, AFrameThatTheUserPutPartlyOffTheScreenStaysThere) {
+    auto& frame = window("w_frame");
+    frame.showNormal();
+    wait_until_placed();
+    auto& handle = *frame.windowHandle();
+    const auto put = [&](QPoint corner) {
+        frame.resize(700, 500);
+        handle.setFramePosition(corner);
+        wait_until_placed();
+        EXPECT_EQ(frame.frameGeometry().topLeft(), corner);
+        EXPECT_EQ(frame.size(), QSize(700, 500));
+    };
+    put({900, 500});
+    // Brought back from its icon, and moved at once.
+    frame.showMinimized();
+    settle();
+    frame.showNormal();
+    wait_until_placed();
+    EXPECT_EQ(frame.frameGeometry().topLeft(), QPoint(900, 500));
+    put({-100, 400});
 }
 
 /// Opens every sheet in a frame of each size; each of their controls must then come into sight as it takes the
@@ -854,7 +901,6 @@ TEST_P(Sheets, EveryControlOfEverySheetCanBeReachedInASmallFrame) {
     desktop::open("w_village_repopt");
     in_dialog([] { desktop::open("w_psr_viewer"); }, [](QDialog& dialog) { dialog.reject(); });
     auto& frame = window("w_frame");
-    const auto& room = *frame.findChild<QMainWindow*>()->centralWidget();
     for (const auto size : {QSize(800, 600), QSize(480, 360)}) {
         frame.showNormal();
         frame.resize(size);
@@ -864,11 +910,84 @@ TEST_P(Sheets, EveryControlOfEverySheetCanBeReachedInASmallFrame) {
             SCOPED_TRACE(fmt::format("{} in {}x{}", name, size.width(), size.height()));
             auto& sheet = window(name);
             EXPECT_THAT(clipped_controls(sheet), IsEmpty());
-            for (auto* control : sheet.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->setEnabled(true);
+            for (auto* control : sheet.page().findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                control->setEnabled(true);
             area().setActiveSubWindow(&holder_of(name));
             settle();
-            EXPECT_THAT(controls_out_of_reach(room.size()), IsEmpty());
+            EXPECT_THAT(controls_out_of_reach(), IsEmpty());
         }
     }
+    EXPECT_THAT(user.take(), IsEmpty());
+}
+
+TEST_P(Sheets, ASheetScrolledInASmallFrameStaysUnderThePointerAsItComesToTheFront) {
+    compile();
+    show("Schools by type of building");
+    auto& frame = window("w_frame");
+    frame.showNormal();
+    frame.resize(800, 600);
+    frame.activateWindow();
+    settle();
+    ASSERT_EQ(in_front(), &holder_of("w_report"));
+    ASSERT_TRUE(toolbar_shown());
+
+    // The wheel over the scroll bar beside the chooser, until its Show button is in sight.
+    auto& sheet = window(chooser);
+    const auto& show_button = sheet.button("cb_show");
+    for (int turn = 0; turn < 50 && !in_sight(show_button); ++turn) {
+        QScrollBar* bar = nullptr;
+        for (auto* around = show_button.parentWidget(); around && !bar; around = around->parentWidget())
+            if (auto* view = qobject_cast<QAbstractScrollArea*>(around); view && view->verticalScrollBar()->isVisible())
+                bar = view->verticalScrollBar();
+        ASSERT_TRUE(bar) << "nothing scrolls";
+        const QPoint middle(bar->width() / 2, bar->height() / 2);
+        QWheelEvent wheel(middle, bar->mapToGlobal(middle), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+        settle();
+    }
+    ASSERT_TRUE(in_sight(show_button));
+    for (auto* bar : sheet.findChildren<QScrollBar*>())
+        if (bar->orientation() == Qt::Horizontal && !sheet.page().isAncestorOf(bar))
+            EXPECT_FALSE(bar->isVisible()) << "with room beside it, it scrolls only up and down";
+    const auto aimed_at = show_button.mapToGlobal(show_button.rect().center());
+
+    // A report's name in the list, and then Show, where it was.
+    auto& reports = sheet.list("lb_report");
+    const auto item = reports.indexAt({8, reports.viewport()->height() / 2});
+    ASSERT_TRUE(item.isValid());
+    const auto name = item.data().toString();
+    QTest::mouseClick(reports.viewport(), Qt::LeftButton, {}, reports.visualRect(item).center());
+    settle();
+    EXPECT_EQ(in_front(), &holder_of(chooser));
+    EXPECT_FALSE(toolbar_shown());
+    EXPECT_EQ(show_button.mapToGlobal(show_button.rect().center()), aimed_at);
+    auto* hit = QApplication::widgetAt(aimed_at);
+    ASSERT_TRUE(hit);
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFromGlobal(aimed_at));
+    settle();
+    EXPECT_EQ(window("w_report").windowTitle(), name);
+    EXPECT_THAT(user.take(), IsEmpty());
+}
+
+TEST_P(Sheets, OnASmallScreenTheIconsAndTheFootOfAMaximisedSheetAreInSight) {
+    compile();
+    auto& frame = window("w_frame");
+    const auto* small = QGuiApplication::screens().at(1);
+    frame.showNormal();
+    frame.windowHandle()->setPosition(small->geometry().topLeft() + QPoint(10, 30));
+    settle();
+    frame.showMaximized();
+    settle();
+    ASSERT_EQ(frame.screen(), small);
+    show("Schools by management");
+    choose("w_report", "m_showsql");
+    click_box("w_popup", QStyle::SC_TitleBarMinButton);
+    click_box("w_report", QStyle::SC_TitleBarMinButton);
+    for (const auto* name : {"w_popup", "w_report"}) EXPECT_TRUE(in_sight(holder_of(name))) << name << "'s icon";
+    click_box("w_report", QStyle::SC_TitleBarNormalButton);
+    click_box("w_report", QStyle::SC_TitleBarMaxButton);
+    ASSERT_TRUE(holder_of("w_report").isMaximized());
+    EXPECT_TRUE(in_sight(holder_of("w_popup"))) << "the SQL's icon";
+    EXPECT_TRUE(in_sight(dw_1("w_report"))) << "the whole report";
     EXPECT_THAT(user.take(), IsEmpty());
 }

@@ -104,7 +104,7 @@ TEST_P(CardWindow, EveryControlCanBeReachedOnASmallScreen) {
         EXPECT_EQ(w.frameGeometry(), small->availableGeometry());
         EXPECT_THAT(clipped_controls(w), IsEmpty());
         for (auto* control : w.page().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->setEnabled(true);
-        EXPECT_THAT(controls_out_of_reach(w.size()), IsEmpty());
+        EXPECT_THAT(controls_out_of_reach(), IsEmpty());
     });
 }
 

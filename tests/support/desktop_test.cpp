@@ -33,8 +33,11 @@ DesktopTest::DesktopTest()
 }
 
 DesktopTest::~DesktopTest() {
-    for (auto* open : QApplication::topLevelWidgets())
-        if (dynamic_cast<Window*>(open)) open->close();
+    // A window that closes may take others with it, such as its menus.
+    std::vector<QPointer<QWidget>> open;
+    for (auto* each : QApplication::topLevelWidgets()) open.emplace_back(each);
+    for (const auto& each : open)
+        if (dynamic_cast<Window*>(each.data())) each->close();
     settle();
 }
 
@@ -150,22 +153,31 @@ Lines clipped_controls(const Window& window) {
     return clipped;
 }
 
-Lines controls_out_of_reach(QSize room) {
+bool in_sight(const QWidget& widget, QSize room) {
+    const bool whole = widget.width() < room.width() && widget.height() < room.height();
+    const auto inside = widget.rect().adjusted(2, 2, -2, -2);
+    for (const auto corner : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()}) {
+        const auto* hit = QApplication::widgetAt(widget.mapToGlobal(corner));
+        if (!hit || (hit != &widget && !widget.isAncestorOf(hit))) return false;
+        if (!whole) break;
+    }
+    return true;
+}
+
+Lines controls_out_of_reach() {
     Lines out;
     auto* const first = QApplication::focusWidget();
     if (!first) return {"nothing has the keyboard"};
     auto* control = first;
     do {
-        const bool whole = control->width() < room.width() && control->height() < room.height();
-        const auto inside = control->rect().adjusted(2, 2, -2, -2);
-        for (const auto corner : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()}) {
-            auto* hit = QApplication::widgetAt(control->mapToGlobal(corner));
-            if (!hit || (hit != control && !control->isAncestorOf(hit))) {
-                out.push_back(control->objectName().toStdString());
+        // The view in which it scrolls, or else its window.
+        auto room = control->window()->size();
+        for (auto* around = control->parentWidget(); around; around = around->parentWidget())
+            if (auto* view = qobject_cast<QAbstractScrollArea*>(around)) {
+                room = view->viewport()->size();
                 break;
             }
-            if (!whole) break;
-        }
+        if (!in_sight(*control, room)) out.push_back(control->objectName().toStdString());
         QTest::keyClick(control, Qt::Key_Tab);
         settle();
         control = QApplication::focusWidget();

@@ -70,6 +70,8 @@ std::string focused();
 
 /// The names of the controls whose text does not fit them, or that reach out of the window.
 Lines clipped_controls(const Window& window);
+/// Whether the widget can be seen whole and uncovered on the screen; of one larger than `room`, its top left corner.
+bool in_sight(const QWidget& widget, QSize room = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 /// Goes once round the controls with Tab from the one that has the keyboard, and names those that do not come into
-/// sight whole and uncovered as they take it; of one larger than `room`, its top left corner.
-Lines controls_out_of_reach(QSize room);
+/// sight as they take it: whole, or, where one is larger than the view in which it scrolls, its top left corner.
+Lines controls_out_of_reach();
