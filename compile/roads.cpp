@@ -126,7 +126,8 @@ std::string rows_of_no_school(const std::string& tyear) {
         runtime::Names tables;
         for (const auto& input : inputs())
             for (const auto& code : input.codes)
-                if (code.list == std::string_view("Tavo2k_Master") && code.same_year) tables.push_back(input.table);
+                if (code.list == std::string_view("Tavo2k_Master") && code.same_year && !*code.lack)
+                    tables.push_back(input.table);
         return tables;
     }();
     const auto counts = runtime::rows_of(

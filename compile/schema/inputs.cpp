@@ -15,6 +15,17 @@ ListedCode of_its_school() {
     return {{"SchCode"}, "Tavo2k_Master", {"SchCode"}, true, false, "a school"};
 }
 
+/// The same for the later format, whose tables have no index by year: the load tells such rows of every year at once,
+/// which a compilation of each year would take long to look for.
+ListedCode of_its_school_in_later_format(const char* table) {
+    static std::deque<std::string> lacks;  // the declaration holds its words for good
+    const auto& lack = lacks.emplace_back(
+        fmt::format("Rows of {} whose school Tavo2k_Master lacks for the year, and which are left out or counted on "
+                    "codes of their own",
+                    table));
+    return {{"SchCode"}, "Tavo2k_Master", {"SchCode"}, true, false, "a school", lack.c_str()};
+}
+
 /// The village summary adds up each year's rows by block, for the blocks in which the village list has a village.
 ListedCode block_in_summary(const char* column, const char* lack) {
     return {{column, 2}, "Tavo2k_Vilmaster", {"VilCode", 2}, true, false, "a block", lack};
@@ -37,7 +48,7 @@ ListedCode of_the_year_for_hindi_card(const char* table) {
 std::vector<Input> declared() {
     // The later format's rows of a school's year, each of one kind; a second row of a kind would count twice.
     const auto kinds = [](const char* table, const std::string& kind) {
-        return Input{table, {{"SchCode Ac_Year " + kind}}, {}, {}, {of_its_school()}};
+        return Input{table, {{"SchCode Ac_Year " + kind}}, {}, {}, {of_its_school_in_later_format(table)}};
     };
     const auto one_a_year = [](const char* table) {
         return Input{table, {{"Ac_Year SchCode"}}, {}, {}, {of_its_school()}};
@@ -145,7 +156,7 @@ std::vector<Input> declared() {
         kinds("Tavo2k_EnrAgeByCaste", "CasteId AgeId"),
         kinds("Tavo2k_Enrmedinstr", "MedInstr_Id"),
         // One row of a school's year, which the reporting views would add up with any other.
-        {"Tavo2k_Disability09", {{"SchCode Ac_Year"}}, {}, {}, {of_its_school()}},
+        {"Tavo2k_Disability09", {{"SchCode Ac_Year"}}, {}, {}, {of_its_school_in_later_format("Tavo2k_Disability09")}},
         kinds("Tavo2k_Repeaters", "ItemIdGroup ItemId"),
         kinds("Tavo2k_Examination09", "ItemId"),
         kinds("Tavo2k_Incentives09", "GradePrUpr Incent_Type"),

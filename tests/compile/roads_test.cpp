@@ -257,9 +257,8 @@ TEST_P(Failures, RowsThatTheRunCannotPlaceAreToldTableByTable) {
               "on codes of their own: Tavo2k_Teacher " +
                   teachers +
                   ", Tavo2k_EnrCentXam 1, Tavo2k_EnrolAge 1, Tavo2k_EnrolAge2 2, Tavo2k_Disability 1, "
-                  "Tavo2k_Incentives 1, Tavo2k_Enrolment09 5, Tavo2k_EnrAgeByCaste 6, Tavo2k_Enrmedinstr 1, "
-                  "Tavo2k_Disability09 1, Tavo2k_Repeaters 5, Tavo2k_Examination09 4, Tavo2k_Incentives09 5.\nSchools "
-                  "of 2010-11 whose BlkCd is not the first two characters of their code, so that "
+                  "Tavo2k_Incentives 1.\nSchools of 2010-11 whose BlkCd is not the first two characters of their "
+                  "code, so that "
                   "some tables count them in the one block and some in the other: " +
                   runtime::join(runtime::names("01001{01,02,03} 01002{01,02,03} 01003{01,02,03} 0100401"), ", ",
                                 "{0} (BlkCd \"02\")") +

@@ -416,21 +416,31 @@ TEST_P(Admin, LoadCompilesEveryYearItCanAndNamesThoseItCannot) {
                                                       "block is not listed: 1.\n"),
                                             HasSubstr("\nSchools of 2010-11 left out of some or all tables, as their "
                                                       "block is not listed: 2.\n"),
-                                            EndsWith("these were not compiled: 2009-10. Once the cause is mended, "
-                                                     "compile them with \"tavo-admin compile\".\nSchools whose "
-                                                     "village Tavo2k_Village does not list, so that their cards lack "
-                                                     "its name: 62.\nSchools that Tavo2k_School lacks, so that they "
-                                                     "have no card in the older Hindi layout: 62.\n"
-                                                     // 60 schools of 2009-10 and 3 of the others lost their rows
-                                                     "Schools' years without a row in Tavo2k_EnrCentXam, so that "
-                                                     "they have no card of the year in the older Hindi layout: "
-                                                     "63.\nSchools' years without a row in Tavo2k_EnrolAge, so that "
-                                                     "they have no card of the year in the older Hindi layout: "
-                                                     "63.\nSchools' years without a row in Tavo2k_EnrolAge2, so that "
-                                                     "they have no card of the year in the older Hindi layout: "
-                                                     "63.\nSchools' years without a row in Tavo2k_Disability, so "
-                                                     "that they have no card of the year in the older Hindi layout: "
-                                                     "63.\n")));
+                                            HasSubstr("these were not compiled: 2009-10. Once the cause is mended, "
+                                                      "compile them with \"tavo-admin compile\".\nSchools whose "
+                                                      "village Tavo2k_Village does not list, so that their cards lack "
+                                                      "its name: 62.\nSchools that Tavo2k_School lacks, so that they "
+                                                      "have no card in the older Hindi layout: 62.\n"
+                                                      // 60 schools of 2009-10 and 3 of the others lost their rows
+                                                      "Schools' years without a row in Tavo2k_EnrCentXam, so that "
+                                                      "they have no card of the year in the older Hindi layout: "
+                                                      "63.\nSchools' years without a row in Tavo2k_EnrolAge, so that "
+                                                      "they have no card of the year in the older Hindi layout: "
+                                                      "63.\nSchools' years without a row in Tavo2k_EnrolAge2, so that "
+                                                      "they have no card of the year in the older Hindi layout: "
+                                                      "63.\nSchools' years without a row in Tavo2k_Disability, so "
+                                                      "that they have no card of the year in the older Hindi layout: "
+                                                      "63.\n")));
+    // The later format's rows of those 62 schools' years, told by the load: one of each kind, of 5 kinds, or of 4.
+    for (const auto& [table, rows] : {std::pair{"Enrmedinstr", 62},
+                                      {"Disability09", 62},
+                                      {"Enrolment09", 310},
+                                      {"Repeaters", 310},
+                                      {"Examination09", 248}})
+        EXPECT_THAT(outcome.err, HasSubstr(fmt::format("\nRows of Tavo2k_{} whose school Tavo2k_Master lacks for the "
+                                                       "year, and which are left out or counted on codes of their "
+                                                       "own: {}.\n",
+                                                       table, rows)));
     EXPECT_EQ(one("SELECT BlkName FROM Tavo2k_Block WHERE BlkCd = '01'"), "Ambagarh");
     EXPECT_EQ(one("SELECT Process_Id, Ac_Year FROM Tavo2k_Process ORDER BY 1, 2"), "1 2008-09; 1 2010-11; 2 2010-11");
 }
@@ -454,7 +464,7 @@ TEST_P(Admin, ALoadThatFailsAtAnyStatementLoadsNothingAndSaysSo) {
         const std::string words = on_server() ? on_server_ : in_file;
         // Up to the statement after which the files are in and the compilations begin.
         for (int nth = 1;; ++nth) {
-            ASSERT_LT(nth, 100) << "the load never got through";
+            ASSERT_LT(nth, 200) << "the load never got through";
             const auto outcome =
                 admin({"load", source, file("Tavo2k_Block.csv")}, {fmt::format("TAVO_FAIL_STATEMENT={}:{}", nth, way)});
             if (outcome.exit_code == 0 || outcome.err.find("The files were loaded") != std::string::npos) {
@@ -489,7 +499,7 @@ TEST_P(Admin, ALoadThatFailsAtAnyStatementLoadsNothingAndSaysSo) {
         const auto refusal = admin(both).err;
         ASSERT_THAT(refusal, EndsWith("1 of 2 files were refused, so none was loaded.\n"));
         for (int nth = 1;; ++nth) {
-            ASSERT_LT(nth, 100) << "the load never got through";
+            ASSERT_LT(nth, 200) << "the load never got through";
             const auto outcome = admin(both, {fmt::format("TAVO_FAIL_STATEMENT={}:{}", nth, way)});
             if (outcome.err == refusal) break;
             ASSERT_EQ(name_of_01(), before) << "statement " << nth << '\n' << outcome.err;
@@ -1012,8 +1022,8 @@ TEST_P(Recipe, LoadsRowsWhoseListLacksTheirCodeAndSaysWhatTheyLack) {
          "\nNon-formal centres whose village Tavo2k_Vilmaster lacks for the year, so that they are left out of the "
          "table by cluster: 1.\n"},
         {{{"Tavo2k_Enrolment09.csv", "\n0100102,2010-11,", "\n0109901,2010-11,"}},
-         "\nRows of 2010-11 whose school Tavo2k_Master lacks for the year, and which are left out or counted on "
-         "codes of their own: Tavo2k_Enrolment09 5.\n"},
+         "\nRows of Tavo2k_Enrolment09 whose school Tavo2k_Master lacks for the year, and which are left out or "
+         "counted on codes of their own: 5.\n"},
         {{{"Tavo2k_EnrCentXam.csv", "\n0100102,2010-11,[^\n]*", ""}},
          "\nSchools' years without a row in Tavo2k_EnrCentXam, so that they have no card of the year in the older "
          "Hindi layout: 1.\n"},
