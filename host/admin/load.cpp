@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 using runtime::Error;
 using runtime::Names;
 using runtime::tran_orcl;
+
 /// The table that a file is named after, in any case.
 std::string table_of(const fs::path& file) {
     const auto name = file.stem().string();
@@ -400,7 +401,8 @@ bool load(const Names& files) {
                     : "\nThese files hold no row, so they added nothing: " + runtime::join(without_rows) + ".";
     note += or_stop([] { return years_unlike_the_schools() + places_listed_nowhere(); });
     if (!tran.commit() && tran.first_failure() && tran.first_failure()->outcome_unknown && !loaded.empty()) {
-        const auto& [table, file] = *loaded.begin();
+        // The schools' records, which a load adds to rather than replaces, show best whether it was saved.
+        const auto& [table, file] = *(loaded.contains("Tavo2k_Master") ? loaded.find("Tavo2k_Master") : loaded.begin());
         throw Error(
             fmt::format("{}\nOnce the database answers again, see whether {} holds the rows of {}: if it does, "
                         "the files were loaded, and each year is to be compiled with \"tavo-admin compile\"; "
